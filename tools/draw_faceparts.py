@@ -46,8 +46,14 @@ def circle(cx, cy, r, fill, stroke=INK, sw=SW):
     return f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}" {style(fill, stroke, sw)}/>'
 
 
+def turn(rot, cx, cy):
+    """A rotation about (cx, cy), spelled out as translate-rotate-translate
+    because not every SVG reader knows the three-argument rotate()."""
+    return f"translate({f(cx)} {f(cy)}) rotate({f(rot)}) translate({f(-cx)} {f(-cy)})"
+
+
 def ellipse(cx, cy, rx, ry, fill, stroke=INK, sw=SW, rot=0):
-    t = f' transform="rotate({f(rot)} {f(cx)} {f(cy)})"' if rot else ""
+    t = f' transform="{turn(rot, cx, cy)}"' if rot else ""
     return f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}" {style(fill, stroke, sw)}{t}/>'
 
 
@@ -55,7 +61,7 @@ def rect(x, y, w, h, fill, stroke=INK, sw=SW, r=0, rot=0, rc=None):
     t = ""
     if rot:
         cx, cy = rc if rc else (x + w / 2, y + h / 2)
-        t = f' transform="rotate({f(rot)} {f(cx)} {f(cy)})"'
+        t = f' transform="{turn(rot, cx, cy)}"'
     rr = f' rx="{f(r)}" ry="{f(r)}"' if r else ""
     return f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}"{rr} {style(fill, stroke, sw)}{t}/>'
 
@@ -376,7 +382,7 @@ def eye_cat(cx, side):
     return [group([path(d, "#b8e03a", INK, 3),
                    ellipse(cx, EYE_Y, 2.8, 10, INK, None),
                    circle(cx - 6, EYE_Y - 4, 2, WHITE, None)],
-                  f"rotate({f(rot)} {f(cx)} {f(EYE_Y)})")]
+                  turn(rot, cx, EYE_Y))]
 
 
 def eye_squeeze(cx, side):
@@ -456,7 +462,7 @@ def brow_thin():
 
 
 def brow_bar():
-    return mirrored([rect(29, 7, 35, 8.5, INK, None, 0, 3.5, rot=4)], BROW_AXIS)
+    return mirrored([rect(29, 8, 35, 8.5, INK, None, 0, 4)], BROW_AXIS)
 
 
 def brow_angry():
@@ -932,7 +938,7 @@ def beard_stubble():
     gap = mouth_gap(ey=22, ex=39)
     r_face = lambda a: BR - 24 - 30 * down(a) ** 1.5
     items = []
-    for row in range(5):
+    for row in range(4):
         r = BR - 3.5 - row * 6.5
         n = int(2 * math.pi * r / 9)
         for k in range(n):
