@@ -1,0 +1,435 @@
+// Build-time renderer: part files, built-in pictures, catalogue strip, shoe
+// picker, and on request a contact sheet for reviewing the artwork.
+//
+//   quiro-render-assets --parts DIR --faces DIR --builtin-src DIR --builtin-out DIR
+//                       [--placeholders]
+//   quiro-render-assets --contact DIR --faces DIR [--seed N]
+//
+// Everything is rendered in one run so the build starts one process only.
+
+#include "catalogue/CatalogueTable.h"
+#include "stage/QuiroError.h"
+#include "stage/StageTables.h"
+#include "tools/AssetRaster.h"
+#include "tools/StripComposer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSvgRenderer>
+
+#include <cstdio>
+#include <map>
+
+using namespace quiro;
+using namespace quiro::assets;
+
+namespace {
+
+// Key colour tried first for every part file; another is taken when the
+// drawing uses it.
+constexpr QRgb kPartKey = 0xffff00ff;
+constexpr int kStripQuality = 95;
+
+struct PartSpec
+{
+    QString name;
+    LayerId layer;
+    QSize canvas;
+};
+
+QList<PartSpec> partSpecs()
+{
+    QList<PartSpec> specs;
+    auto canvasOf = [](LayerId id) {
+        const Box b = resetBox(id);
+        return QSize(b.width, b.height);
+    };
+    for (const PartFamily &f : kNumberedFamilies)
+        for (int n = 1; n <= f.count; ++n)
+            specs.append({QString::fromLatin1(f.prefix) + QString::number(n), f.layer,
+                          canvasOf(f.layer)});
+    specs.append({QStringLiteral("Souliers"), LayerId::Sou, canvasOf(LayerId::Sou)});
+    specs.append({QStringLiteral("Souliers2"), LayerId::Sou, canvasOf(LayerId::Sou)});
+    specs.append({QStringLiteral("Rien"), LayerId::Sou, QSize(8, 8)});
+    return specs;
+}
+
+enum class Background { FixedKey, FreeKey, Opaque, Alpha };
+
+struct BuiltinSpec
+{
+    const char *file; // resource name; the source is the same stem with ".svg"
+    QSize size;
+    Background background;
+    QRgb key;
+};
+
+QSize boxSize(LayerId id) { return {layerSpec(id).box.width, layerSpec(id).box.height}; }
+
+QList<BuiltinSpec> builtinSpecs()
+{
+    const QRgb layerKey = 0xff000000u | kBuiltinKeyRgb;
+    const QRgb arrowKey = qRgb(85, 109, 141);
+    const QRgb glyphGrey = qRgb(242, 242, 242);
+    return {
+        {"tete.bmp", boxSize(LayerId::Tete), Background::FixedKey, layerKey},
+        {"p2.bmp", boxSize(LayerId::P2), Background::FixedKey, layerKey},
+        {"main.bmp", boxSize(LayerId::Main), Background::FixedKey, layerKey},
+        {"p1.bmp", QSize(kSignBoardBox.width, kSignBoardBox.height), Background::Opaque, 0},
+        {"image1.bmp", QSize(31, 30), Background::FixedKey, arrowKey},
+        {"image2.bmp", QSize(31, 30), Background::FixedKey, arrowKey},
+        {"image3.bmp", QSize(30, 31), Background::FixedKey, arrowKey},
+        {"image4.bmp", QSize(30, 31), Background::FixedKey, arrowKey},
+        {"ela.bmp", QSize(72, 20), Background::FixedKey, glyphGrey},
+        {"mai.bmp", QSize(72, 20), Background::FixedKey, glyphGrey},
+        {"close.bmp", QSize(45, 20), Background::FixedKey, qRgb(255, 128, 128)},
+        {"web.bmp", QSize(16, 16), Background::FreeKey, kPartKey},
+        {"move.bmp", QSize(45, 20), Background::FreeKey, kPartKey},
+        {"sos.bmp", QSize(16, 16), Background::FreeKey, kPartKey},
+        {"floppy.bmp", QSize(16, 16), Background::FixedKey, qRgb(255, 255, 255)},
+        {"icon.png", QSize(48, 48), Background::Alpha, 0},
+    };
+}
+
+QImage renderSvg(const QString &path, const QSize &expected)
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        throw QuiroError(QStringLiteral("SVG illisible : %1").arg(path));
+    if (renderer.defaultSize() != expected)
+        throw QuiroError(QStringLiteral("%1 mesure %2 x %3 au lieu de %4 x %5")
+                             .arg(path)
+                             .arg(renderer.defaultSize().width())
+                             .arg(renderer.defaultSize().height())
+                             .arg(expected.width())
+                             .arg(expected.height()));
+    QImage image(expected, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&p);
+    p.end();
+    return image;
+}
+
+// Stand-in for a part whose source is not drawn yet: a dashed outline and the
+// part's name, unmistakable on the stage and in the strip.
+QImage placeholder(const PartSpec &spec)
+{
+    QImage image(spec.canvas, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(QPointF(0, 0), QSizeF(spec.canvas)).adjusted(1.5, 1.5, -1.5, -1.5);
+    if (spec.layer == LayerId::Tete) {
+        p.setBrush(QColor(200, 200, 200));
+        p.setPen(QPen(QColor(90, 90, 90), 3));
+        p.drawEllipse(r);
+    }
+    if (spec.name != QLatin1String("Rien")) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(230, 30, 30), 2, Qt::DashLine));
+        p.drawRect(r);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setBold(true);
+        font.setPixelSize(std::clamp(spec.canvas.height() / 3, 8, 28));
+        p.setFont(font);
+        p.setPen(QColor(230, 30, 30));
+        p.drawText(r, Qt::AlignCenter, spec.name + QStringLiteral("?"));
+    }
+    p.end();
+    return image;
+}
+
+struct Options
+{
+    QString parts, faces, builtinSrc, builtinOut, contact;
+    bool placeholders = false;
+    quint32 seed = 1;
+};
+
+Options parseArgs(const QStringList &args)
+{
+    Options o;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        auto value = [&]() {
+            if (i + 1 >= args.size())
+                throw QuiroError(QStringLiteral("Valeur manquante après %1").arg(a));
+            return args[++i];
+        };
+        if (a == QLatin1String("--parts"))
+            o.parts = value();
+        else if (a == QLatin1String("--faces"))
+            o.faces = value();
+        else if (a == QLatin1String("--builtin-src"))
+            o.builtinSrc = value();
+        else if (a == QLatin1String("--builtin-out"))
+            o.builtinOut = value();
+        else if (a == QLatin1String("--contact"))
+            o.contact = value();
+        else if (a == QLatin1String("--seed"))
+            o.seed = value().toUInt();
+        else if (a == QLatin1String("--placeholders"))
+            o.placeholders = true;
+        else
+            throw QuiroError(QStringLiteral("Option inconnue : %1").arg(a));
+    }
+    return o;
+}
+
+void makeDir(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        throw QuiroError(QStringLiteral("Impossible de créer le dossier %1").arg(path));
+}
+
+int renderAll(const Options &o)
+{
+    if (o.parts.isEmpty() || o.faces.isEmpty() || o.builtinSrc.isEmpty() || o.builtinOut.isEmpty())
+        throw QuiroError(QStringLiteral("--parts, --faces, --builtin-src et --builtin-out sont requis"));
+    const QList<PartSpec> specs = partSpecs();
+    if (specs.size() != kPartFileCount)
+        throw QuiroError(QStringLiteral("La liste des fichiers de parties est incomplète"));
+
+    QStringList missing;
+    for (const PartSpec &s : specs)
+        if (!QFileInfo::exists(o.parts + QLatin1Char('/') + s.name + QStringLiteral(".svg")))
+            missing.append(s.name + QStringLiteral(".svg"));
+    if (!missing.isEmpty() && !o.placeholders) {
+        std::fprintf(stderr, "quiro-render-assets: %lld source(s) manquante(s) dans %s :\n  %s\n",
+                     qint64(missing.size()), qPrintable(o.parts),
+                     qPrintable(missing.join(QLatin1Char(' '))));
+        return 1;
+    }
+    makeDir(o.faces);
+    makeDir(o.builtinOut);
+
+    std::map<QString, KeyedPicture> parts;
+    for (const PartSpec &s : specs) {
+        const QString svg = o.parts + QLatin1Char('/') + s.name + QStringLiteral(".svg");
+        const QImage drawing =
+            QFileInfo::exists(svg) ? renderSvg(svg, s.canvas) : placeholder(s);
+        const QImage thresholded = thresholdAlpha(drawing);
+        const QRgb key = chooseFreeKey(thresholded, kPartKey);
+        KeyedPicture keyed{flattenOnKey(thresholded, key), key};
+        if (s.name == QLatin1String("Rien") && !drawnBounds(keyed.image, key).isEmpty())
+            throw QuiroError(QStringLiteral("Rien.svg doit rester vide"));
+        writeBmp24(o.faces + QLatin1Char('/') + s.name + QStringLiteral(".bmp"), keyed.image);
+        parts.emplace(s.name, std::move(keyed));
+    }
+
+    for (const BuiltinSpec &b : builtinSpecs()) {
+        const QString file = QString::fromLatin1(b.file);
+        const QString stem = QFileInfo(file).completeBaseName();
+        const QImage drawing = renderSvg(o.builtinSrc + QLatin1Char('/') + stem + QStringLiteral(".svg"), b.size);
+        const QString out = o.builtinOut + QLatin1Char('/') + file;
+        switch (b.background) {
+        case Background::FixedKey:
+            writeBmp24(out, flattenOnKey(thresholdAlpha(drawing), b.key));
+            break;
+        case Background::FreeKey: {
+            const QImage t = thresholdAlpha(drawing);
+            writeBmp24(out, flattenOnKey(t, chooseFreeKey(t, b.key)));
+            break;
+        }
+        case Background::Opaque: {
+            QImage flat(drawing.size(), QImage::Format_RGB32);
+            flat.fill(Qt::white);
+            QPainter p(&flat);
+            p.drawImage(0, 0, drawing);
+            p.end();
+            writeBmp24(out, flat);
+            break;
+        }
+        case Background::Alpha:
+            if (!drawing.convertToFormat(QImage::Format_ARGB32).save(out, "PNG"))
+                throw QuiroError(QStringLiteral("Impossible d'écrire %1").arg(out));
+            break;
+        }
+    }
+
+    const PartLookup lookup = [&parts](const QString &name) -> const KeyedPicture & {
+        const auto it = parts.find(name);
+        if (it == parts.end())
+            throw QuiroError(QStringLiteral("Partie inconnue dans le catalogue : %1").arg(name));
+        return it->second;
+    };
+    const qint64 stripBytes =
+        writeJpeg(o.builtinOut + QStringLiteral("/strip.jpg"), composeStrip(lookup), kStripQuality);
+    writeBmp8(o.builtinOut + QStringLiteral("/shoes.bmp"), toIndexed8(composeShoePicker(lookup)));
+
+    std::printf("quiro-render-assets: %d parties (%lld provisoires), strip.jpg %lld octets "
+                "(qualité %d, 4:4:4)\n",
+                kPartFileCount, qint64(missing.size()), stripBytes, kStripQuality);
+    if (!missing.isEmpty())
+        std::printf("quiro-render-assets: PROVISOIRE pour : %s\n",
+                    qPrintable(missing.join(QLatin1Char(' '))));
+    return 0;
+}
+
+// ---- Contact sheet -----------------------------------------------------------
+
+KeyedPicture loadPart(const QString &faces, const QString &name)
+{
+    const QString path = faces + QLatin1Char('/') + name + QStringLiteral(".bmp");
+    QImage image(path);
+    if (image.isNull())
+        throw QuiroError(QStringLiteral("Fichier de partie illisible : %1").arg(path));
+    image = image.convertToFormat(QImage::Format_RGB32);
+    return {image, image.pixel(0, image.height() - 1)};
+}
+
+// Fits a w x h picture into a cw x ch box keeping its proportions, anchored
+// top-left, as the stage layers do.
+QSize fitInto(QSize picture, QSize box)
+{
+    const int w = picture.width(), h = picture.height(), cw = box.width(), ch = box.height();
+    if (w <= 0 || h <= 0)
+        return {0, 0};
+    const double ratio = double(w) / double(h);
+    int width, height;
+    if (w > h) {
+        width = cw;
+        height = int(cw / ratio);
+        if (height > ch) {
+            height = ch;
+            width = int(ch * ratio);
+        }
+    } else {
+        height = ch;
+        width = int(ch * ratio);
+        if (width > cw) {
+            width = cw;
+            height = int(cw / ratio);
+        }
+    }
+    return {width, height};
+}
+
+QImage composeAvatar(const std::map<LayerId, KeyedPicture> &chosen)
+{
+    QImage stage(kStageWidth, kStageHeight, QImage::Format_RGB32);
+    stage.fill(QColor(82, 104, 118)); // the window's background
+    QPainter p(&stage);
+    for (const LayerSpec &layer : kLayerSpecs) {
+        const auto it = chosen.find(layer.id);
+        if (it == chosen.end())
+            continue;
+        const KeyedPicture &part = it->second;
+        const Box box = resetBox(layer.id);
+        QSize size = part.image.size();
+        if (layer.settings & FitProportional)
+            size = fitInto(size, QSize(box.width, box.height));
+        if (size.isEmpty())
+            continue;
+        const QImage scaled = part.image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        p.drawImage(box.left, box.top, keyToAlpha(scaled, part.key));
+    }
+    p.end();
+    return stage;
+}
+
+void saveSheet(const QImage &sheet, const QString &path)
+{
+    if (!sheet.save(path, "PNG"))
+        throw QuiroError(QStringLiteral("Impossible d'écrire %1").arg(path));
+    std::printf("%s\n", qPrintable(path));
+}
+
+int contactSheet(const Options &o)
+{
+    if (o.faces.isEmpty())
+        throw QuiroError(QStringLiteral("--faces est requis"));
+    makeDir(o.contact);
+    const QList<PartSpec> specs = partSpecs();
+    QHash<QString, KeyedPicture> parts;
+    for (const PartSpec &s : specs)
+        parts.insert(s.name, loadPart(o.faces, s.name));
+
+    // One sheet per family: every part at a scale where the family fits 6 across,
+    // on a mid grey so both light and dark drawings show, with its name.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    auto familySheet = [&](const QString &title, const QStringList &names) {
+        const QSize canvas = parts.value(names.first()).image.size();
+        const double scale = std::min(1.0, 200.0 / canvas.width());
+        const QSize cell(int(canvas.width() * scale) + 10, int(canvas.height() * scale) + 24);
+        const int columns = std::min<int>(6, int(names.size()));
+        const int rows = int((names.size() + columns - 1) / columns);
+        QImage sheet(cell.width() * columns, cell.height() * rows, QImage::Format_RGB32);
+        sheet.fill(QColor(150, 150, 150));
+        QPainter p(&sheet);
+        p.setFont(font);
+        for (int i = 0; i < names.size(); ++i) {
+            const KeyedPicture &part = parts.value(names[i]);
+            const QPoint at((i % columns) * cell.width() + 5, (i / columns) * cell.height() + 5);
+            const QImage shown =
+                keyToAlpha(part.image, part.key)
+                    .scaled(part.image.size() * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            p.setPen(QColor(120, 120, 120));
+            p.drawRect(QRect(at, shown.size()).adjusted(-1, -1, 0, 0));
+            p.drawImage(at, shown);
+            p.setPen(Qt::black);
+            p.drawText(at.x(), at.y() + shown.height() + 14, names[i]);
+        }
+        p.end();
+        saveSheet(sheet, o.contact + QStringLiteral("/family-") + title + QStringLiteral(".png"));
+    };
+    for (const PartFamily &f : kNumberedFamilies) {
+        QStringList names;
+        for (int n = 1; n <= f.count; ++n)
+            names.append(QString::fromLatin1(f.prefix) + QString::number(n));
+        familySheet(QString::fromLatin1(f.prefix), names);
+    }
+    familySheet(QStringLiteral("Souliers"), {QStringLiteral("Souliers"), QStringLiteral("Souliers2")});
+
+    // A dozen avatars from random parts, in the default head geometry.
+    QRandomGenerator rng(o.seed);
+    auto pick = [&](const char *prefix, int count, bool mayBeBlank) {
+        if (mayBeBlank && rng.bounded(3) == 0)
+            return parts.value(QStringLiteral("Rien"));
+        return parts.value(QString::fromLatin1(prefix) + QString::number(1 + rng.bounded(count)));
+    };
+    const int columns = 4, rows = 3;
+    QImage sheet(kStageWidth * columns, kStageHeight * rows, QImage::Format_RGB32);
+    QPainter p(&sheet);
+    for (int i = 0; i < columns * rows; ++i) {
+        std::map<LayerId, KeyedPicture> chosen;
+        for (const PartFamily &f : kNumberedFamilies) {
+            const bool optional = f.layer == LayerId::Ba || f.layer == LayerId::Ca ||
+                                  f.layer == LayerId::Di || f.layer == LayerId::Lu;
+            chosen[f.layer] = pick(f.prefix, f.count, optional);
+        }
+        chosen[LayerId::Sou] =
+            parts.value(rng.bounded(2) ? QStringLiteral("Souliers") : QStringLiteral("Souliers2"));
+        p.drawImage((i % columns) * kStageWidth, (i / columns) * kStageHeight, composeAvatar(chosen));
+    }
+    p.end();
+    saveSheet(sheet, o.contact + QStringLiteral("/avatars.png"));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv); // fonts need the platform plugin (offscreen)
+    try {
+        const Options o = parseArgs(app.arguments());
+        QElapsedTimer timer;
+        timer.start();
+        const int rc = o.contact.isEmpty() ? renderAll(o) : contactSheet(o);
+        std::printf("quiro-render-assets: %lld ms\n", timer.elapsed());
+        return rc;
+    } catch (const QuiroError &e) {
+        std::fprintf(stderr, "quiro-render-assets: %s\n", e.what());
+        return 1;
+    }
+}
