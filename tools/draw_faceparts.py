@@ -321,9 +321,9 @@ def eye_wink(cx, side):
 
 
 def eye_anime(cx, side):
-    lash = arc_pts(cx, EYE_Y + 2, 15.5, 16, 185, 355, 20)
-    return [ellipse(cx, EYE_Y + 2, 15, 15.5, WHITE),
-            ellipse(cx - side, EYE_Y + 5, 10.5, 12.5, "#8a3fd1", None),
+    lash = arc_pts(cx, EYE_Y + 1.5, 15.5, 15.5, 185, 355, 20)
+    return [ellipse(cx, EYE_Y + 1.5, 15, 15, WHITE),
+            ellipse(cx - side, EYE_Y + 4.5, 10.5, 12, "#8a3fd1", None),
             ellipse(cx - side, EYE_Y + 8, 7, 8.5, "#4a1684", None),
             ellipse(cx - side - 4, EYE_Y, 4, 4.6, WHITE, None),
             circle(cx - side + 4, EYE_Y + 11, 2.2, WHITE, None),
@@ -333,13 +333,13 @@ def eye_anime(cx, side):
 
 def eye_tearful(cx, side):
     out = -side
-    return [ellipse(cx, EYE_Y - 3, 13.5, 13, WHITE),
+    return [ellipse(cx, EYE_Y - 3, 13.5, 12.5, WHITE),
             circle(cx, EYE_Y - 4, 8, INK, None),
             circle(cx - 3, EYE_Y - 7, 3.2, WHITE, None),
             circle(cx + 3, EYE_Y - 1, 1.8, WHITE, None),
             path(f"M{f(cx - out * 13)} {f(EYE_Y + 4)} C{f(cx - out * 18)} {f(EYE_Y + 11)} "
-                 f"{f(cx - out * 19)} {f(EYE_Y + 16.5)} {f(cx - out * 14)} {f(EYE_Y + 16.5)} "
-                 f"C{f(cx - out * 9)} {f(EYE_Y + 16.5)} {f(cx - out * 10)} {f(EYE_Y + 11)} "
+                 f"{f(cx - out * 19)} {f(EYE_Y + 15.5)} {f(cx - out * 14)} {f(EYE_Y + 15.5)} "
+                 f"C{f(cx - out * 9)} {f(EYE_Y + 15.5)} {f(cx - out * 10)} {f(EYE_Y + 11)} "
                  f"{f(cx - out * 13)} {f(EYE_Y + 4)} Z", "#5ec8ff", INK, 2.2)]
 
 
@@ -486,7 +486,7 @@ def brow_unibrow():
 
 
 def brow_bushy():
-    pts = [qbez((28, 14), (44, 0), (64, 10), i / 6) for i in range(7)]
+    pts = [qbez((28, 15), (44, 3), (64, 12), i / 6) for i in range(7)]
     radii = [4.5, 5.5, 6.5, 6.5, 6.5, 6, 5.5]
     return mirrored(fluffy(pts, radii, "#4a2c14"), BROW_AXIS)
 
@@ -496,7 +496,7 @@ def brow_raised():
 
 
 def brow_skeptic():
-    left = path(brow_shape((26, 11), (44, -2), (64, 6), 3.5, 6.5, 1), BROWN, INK, 2.5)
+    left = path(brow_shape((26, 12), (44, 0), (64, 7), 3.5, 6.5, 1), BROWN, INK, 2.5)
     right = path(brow_shape((137, 17), (118, 15), (99, 16), 4, 7, 0.5), BROWN, INK, 2.5)
     return [left, right]
 
@@ -560,8 +560,9 @@ BROWS = [brow_default, brow_thin, brow_bar, brow_angry, brow_worried, brow_unibr
          brow_dots, brow_wavy, brow_elegant, brow_villain, brow_slit, brow_sad,
          brow_punk, brow_blocks]
 
+# Drawn 2 px lower than designed so that raised brows keep their top outline.
 for _i, _fn in enumerate(BROWS):
-    part(f"So{_i + 1}", 166, 34)(_fn)
+    part(f"So{_i + 1}", 166, 34)(lambda fn=_fn: [group(fn(), "translate(0 2)")])
 
 
 
@@ -684,9 +685,9 @@ def mouth_braces():
 
 def mouth_whistle():
     cx, cy = MX + 5, 24
-    note = [ellipse(70, 12, 4, 3, INK, None, rot=-20),
-            rect(72, 1, 2.5, 11, INK, None),
-            path("M74.5 1 Q79 3 77 8", "none", INK, 2.5)]
+    note = [ellipse(70, 14, 4, 3, INK, None, rot=-20),
+            rect(72, 3, 2.5, 11, INK, None),
+            path("M74.5 3 Q79 5 77 10", "none", INK, 2.5)]
     return [ellipse(cx, cy, 10, 9, "#ff8a9a", INK, 3),
             ellipse(cx, cy, 3.8, 3.4, MOUTH_IN, None)] + note
 
@@ -877,7 +878,7 @@ def beard_full():
     gap = mouth_gap()
     r_face = lambda a: BR - 16 - 34 * down(a) ** 1.5
     r_in = lambda a: max(r_face(a), gap(a))
-    r_out = lambda a: BR + 2 + 14 * down(a) ** 3 + scallop(a)
+    r_out = lambda a: BR + 1.5 + 11 * down(a) ** 3 + scallop(a)
     items = [path(band(196, -16, r_out, r_in), fill, INK, 3)]
     items += strands([60, 75, 105, 120], lambda a: r_in(a) + 5, lambda a: r_out(a) - 6,
                      shade(fill, 0.7))
@@ -925,8 +926,8 @@ def beard_wizard():
         # widens at the cheeks, then runs to a point straight under the chin
         s = down(a)
         cos_a = abs(math.cos(math.radians(a)))
-        point = 20 * max(0.0, 1 - cos_a / 0.45) ** 1.5
-        return BR + 3 + 6 * s + point + scallop(a, 26, 2)
+        point = 10 * max(0.0, 1 - cos_a / 0.4) ** 1.5
+        return BR + 1 + 4 * s ** 2 + point + scallop(a, 26, 2) * (1 - s ** 8)
 
     items = [path(band(194, -14, r_out, r_in), fill, INK, 3)]
     items += strands([70, 80, 90, 100, 110], lambda a: r_in(a) + 6, lambda a: r_out(a) - 8, "#b8c4cc")
@@ -1105,7 +1106,7 @@ def glasses_browline():
 def glasses_monocle():
     cx, r = LENS_R, 21
     chain = []
-    pts = [(cx + r * 0.7 + t * 20, GY + r * 0.75 + 16 * t ** 1.4) for t in [i / 5 for i in range(6)]]
+    pts = [(cx + r * 0.7 + t * 20, GY + r * 0.75 + 12 * t ** 1.4) for t in [i / 5 for i in range(6)]]
     for x, y in pts[1:]:
         chain.append(circle(x, y, 2.6, "none", INK, 4))
         chain.append(circle(x, y, 2.6, "none", GOLD, 2))
