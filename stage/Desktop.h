@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+namespace quiro {
+
+// What the editor needs from the desktop around it. The application passes
+// the real one; tests pass a recorder, so no test ever blocks on a modal box.
+class Desktop
+{
+public:
+    virtual ~Desktop() = default;
+    // The simple modal message box with one OK button.
+    virtual void showMessage(const QString &text) = 0;
+    // The error box: stop icon, one OK button, the program's name as caption.
+    virtual void showError(const QString &text) = 0;
+    // The window's top-left stage pixels, rendered as drawn (not a screen capture).
+    virtual QImage grabStage() = 0;
+    // Puts a picture on the system clipboard; throws QuiroError when it cannot.
+    virtual void setClipboardImage(const QImage &image) = 0;
+    // The picture on the system clipboard, or a null image.
+    virtual QImage clipboardImage() = 0;
+    // Opens a document or an address with the desktop's default handler.
+    // Failures are silent: the program reports nothing of its own.
+    virtual void openUrl(const QUrl &url) = 0;
+};
+
+} // namespace quiro

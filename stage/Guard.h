@@ -1,0 +1,32 @@
+#pragma once
+
+#include "stage/Desktop.h"
+#include "stage/QuiroError.h"
+
+#include <exception>
+#include <new>
+#include <utility>
+
+namespace quiro {
+
+// Runs one event handler. A failure ends the handler at the failing step
+// (the steps before it stay done) and is shown in the error box; the program
+// goes on. No exception ever leaves this function, so none crosses a Qt
+// event boundary.
+template<typename Handler>
+void runGuarded(Desktop &desktop, Handler &&handler) noexcept
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const QuiroError &error) {
+        desktop.showError(error.message());
+    } catch (const std::bad_alloc &) {
+        desktop.showError(QStringLiteral("Mémoire insuffisante."));
+    } catch (const std::exception &error) {
+        desktop.showError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        desktop.showError(QString());
+    }
+}
+
+} // namespace quiro

@@ -1,0 +1,163 @@
+#include "stage/Layer.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace quiro {
+
+QSize fitSize(int w, int h, int cw, int ch)
+{
+    if (w <= 0 || h <= 0 || cw <= 0 || ch <= 0)
+        return {};
+    const double ratio = double(w) / double(h);
+    int width = 0;
+    int height = 0;
+    if (w > h) {
+        width = cw;
+        height = int(std::trunc(cw / ratio));
+        if (height > ch) {
+            height = ch;
+            width = int(std::trunc(ch * ratio));
+        }
+    } else {
+        height = ch;
+        width = int(std::trunc(ch * ratio));
+        if (width > cw) {
+            width = cw;
+            height = int(std::trunc(cw / ratio));
+        }
+    }
+    return {width, height};
+}
+
+Layer::Layer(const LayerSpec &spec, QObject *parent)
+    : QObject(parent), m_id(spec.id), m_name(spec.name), m_settings(spec.settings),
+      m_box(spec.box), m_visible(spec.visible)
+{
+}
+
+void Layer::setLeft(int v)
+{
+    if (m_box.left == v)
+        return;
+    m_box.left = v;
+    emit changed();
+}
+
+void Layer::setTop(int v)
+{
+    if (m_box.top == v)
+        return;
+    m_box.top = v;
+    emit changed();
+}
+
+void Layer::setWidth(int v)
+{
+    if (m_box.width == v)
+        return;
+    m_box.width = v;
+    emit changed();
+}
+
+void Layer::setHeight(int v)
+{
+    if (m_box.height == v)
+        return;
+    m_box.height = v;
+    emit changed();
+}
+
+void Layer::setBox(const Box &box)
+{
+    if (m_box == box)
+        return;
+    m_box = box;
+    emit changed();
+}
+
+void Layer::setVisible(bool v)
+{
+    if (m_visible == v)
+        return;
+    m_visible = v;
+    emit changed();
+}
+
+void Layer::setPicture(const DecodedBitmap &bitmap)
+{
+    m_picture = bitmap.image.isNull() ? QImage()
+                                      : bitmap.image.convertToFormat(QImage::Format_RGB32);
+    m_key = 0;
+    if (!m_picture.isNull()) {
+        // Monochrome pictures leave out white; all others their bottom-left colour.
+        m_key = bitmap.monochrome ? qRgb(255, 255, 255)
+                                  : (m_picture.pixel(0, m_picture.height() - 1) | 0xff000000u);
+    }
+    rebuildMasked();
+    if ((m_settings & AutoSize) && !m_picture.isNull()) {
+        m_box.width = m_picture.width();
+        m_box.height = m_picture.height();
+    }
+    emit changed();
+}
+
+bool Layer::hasTransparentColor() const
+{
+    return (m_settings & Transparent) && !m_picture.isNull();
+}
+
+void Layer::rebuildMasked()
+{
+    m_scaled = QImage();
+    if (m_picture.isNull()) {
+        m_masked = QImage();
+        return;
+    }
+    if (!(m_settings & Transparent)) {
+        m_masked = m_picture;
+        return;
+    }
+    m_masked = m_picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRgb key = m_key | 0xff000000u;
+    for (int y = 0; y < m_masked.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(m_masked.scanLine(y));
+        for (int x = 0; x < m_masked.width(); ++x) {
+            if ((line[x] | 0xff000000u) == key)
+                line[x] = 0;
+        }
+    }
+}
+
+QSize Layer::drawnSize() const
+{
+    if (m_picture.isNull())
+        return {};
+    if (m_settings & FitProportional)
+        return fitSize(m_picture.width(), m_picture.height(), m_box.width, m_box.height);
+    // Auto-size layers show their picture at 1:1, cut to the box.
+    return {std::min(m_picture.width(), std::max(0, m_box.width)),
+            std::min(m_picture.height(), std::max(0, m_box.height))};
+}
+
+void Layer::paint(QPainter &painter) const
+{
+    if (!m_visible || m_masked.isNull() || m_box.width <= 0 || m_box.height <= 0)
+        return;
+    const QSize size = drawnSize();
+    if (size.isEmpty())
+        return;
+    if (m_settings & FitProportional) {
+        // Nearest neighbour, so the transparent colour stays exact after scaling.
+        if (m_scaled.size() != size)
+            m_scaled = m_masked.size() == size
+                           ? m_masked
+                           : m_masked.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        painter.drawImage(0, 0, m_scaled);
+    } else {
+        painter.drawImage(QPoint(0, 0), m_masked, QRect(QPoint(0, 0), size));
+    }
+}
+
+} // namespace quiro

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "stage/BmpDecoder.h"
+#include "stage/StageTables.h"
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+
+class QPainter;
+
+namespace quiro {
+
+// Size of a picture of w x h fitted into a box of cw x ch keeping its
+// proportions; drawn at the box's top-left corner. The ratio is a double and
+// each result is truncated toward zero. Pictures or boxes without area give
+// an empty size.
+QSize fitSize(int w, int h, int cw, int ch);
+
+// One picture layer of the stage: a box in window pixels, a visibility, a
+// picture and fixed display settings. Each setter changes one thing and
+// announces it, so the view redraws at once.
+class Layer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Layer(const LayerSpec &spec, QObject *parent = nullptr);
+
+    LayerId id() const { return m_id; }
+    QString name() const { return QString::fromLatin1(m_name); }
+    unsigned settings() const { return m_settings; }
+
+    int left() const { return m_box.left; }
+    int top() const { return m_box.top; }
+    int width() const { return m_box.width; }
+    int height() const { return m_box.height; }
+    Box box() const { return m_box; }
+    void setLeft(int v);
+    void setTop(int v);
+    void setWidth(int v);
+    void setHeight(int v);
+    void setBox(const Box &box);
+
+    bool visible() const { return m_visible; }
+    void setVisible(bool v);
+
+    // The picture as loaded (empty when nothing is loaded).
+    const QImage &picture() const { return m_picture; }
+    // Replaces the picture; auto-size layers take its size when it has one.
+    void setPicture(const DecodedBitmap &bitmap);
+    void setPicture(const QImage &image) { setPicture(DecodedBitmap{image, false}); }
+
+    // The colour left out by transparency, if the layer is transparent and has a picture.
+    bool hasTransparentColor() const;
+    QRgb transparentColor() const { return m_key; }
+
+    // The rectangle, in box coordinates, the picture is drawn into.
+    QSize drawnSize() const;
+    // Draws the layer with its box's top-left corner at the painter's origin.
+    void paint(QPainter &painter) const;
+
+signals:
+    void changed();
+
+private:
+    void rebuildMasked();
+
+    LayerId m_id;
+    const char *m_name;
+    unsigned m_settings;
+    Box m_box;
+    bool m_visible;
+    QImage m_picture;
+    QRgb m_key = 0;
+    // The picture with its transparent colour turned fully transparent.
+    QImage m_masked;
+    // Cache of m_masked scaled to the last drawn size, so repaints while a box
+    // is unchanged cost one blit.
+    mutable QImage m_scaled;
+};
+
+} // namespace quiro

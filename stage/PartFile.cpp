@@ -1,0 +1,102 @@
+#include "stage/PartFile.h"
+
+#include "stage/QuiroError.h"
+#include "stage/SystemError.h"
+
+#include <QByteArray>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quiro {
+
+namespace {
+
+// A part picture is a few hundred kilobytes at most; anything far larger is
+// not one of ours and is refused before it is read into memory.
+constexpr qint64 kMaxPartFileBytes = 64 * 1024 * 1024;
+
+[[noreturn]] void throwOpenError(const QString &path, int err)
+{
+    throw QuiroError(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2")
+                         .arg(fullPath(path), systemReason(err)));
+}
+
+[[noreturn]] void throwInvalid(const QString &path)
+{
+    throw QuiroError(
+        QStringLiteral("Le fichier \"%1\" n'est pas une image bitmap valide.").arg(fullPath(path)));
+}
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+QString partPath(const char *prefix, int number)
+{
+    QString path = QStringLiteral("Faces//") + QString::fromLatin1(prefix);
+    if (number > 0)
+        path += QString::number(number);
+    return path + QStringLiteral(".bmp");
+}
+
+DecodedBitmap loadPartFile(const QString &path)
+{
+    const QByteArray nativePath = path.toLocal8Bit();
+    FileDescriptor fd(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0)
+        throwOpenError(path, errno);
+
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        throwOpenError(path, errno);
+    if (S_ISDIR(info.st_mode))
+        throwOpenError(path, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throwInvalid(path); // a device or a pipe is never a picture
+    if (info.st_size > kMaxPartFileBytes)
+        throwInvalid(path);
+
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(info.st_size));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwOpenError(path, errno);
+        }
+        if (n == 0)
+            break; // the file shrank while we read it: decode what is there
+        done += n;
+    }
+    bytes.truncate(done);
+
+    if (bytes.isEmpty())
+        return {};
+    try {
+        return decodeBmp(bytes);
+    } catch (const InvalidBitmap &) {
+        throwInvalid(path);
+    }
+}
+
+} // namespace quiro

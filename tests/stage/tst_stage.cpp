@@ -1,0 +1,437 @@
+// The stage: display rules of the layers, part files, reset and activation.
+#include "app/MainWindow.h"
+#include "stage/Editor.h"
+#include "stage/Layer.h"
+#include "stage/PartFile.h"
+#include "stage/SystemError.h"
+#include "tests/support/TestSupport.h"
+
+#include <QPainter>
+#include <QtTest>
+
+using namespace quiro;
+using namespace quiro::test;
+
+namespace {
+
+// The layer drawn alone on a grey canvas of its box's size.
+QImage renderLayer(const Layer &layer)
+{
+    QImage canvas(std::max(1, layer.width()), std::max(1, layer.height()),
+                  QImage::Format_RGB32);
+    canvas.fill(qRgb(128, 128, 128));
+    QPainter p(&canvas);
+    layer.paint(p);
+    return canvas;
+}
+
+QRect paintedRect(const QImage &canvas)
+{
+    QRect r;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (canvas.pixel(x, y) != qRgb(128, 128, 128))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+} // namespace
+
+class TestStage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fitRule_data();
+    void fitRule();
+    void fittedPictureIsAnchoredTopLeft();
+    void growingTheBoxRefitsAtOnce();
+    void transparency_data();
+    void transparency();
+    void autoSizeTakesThePictureSize();
+    void partPaths();
+    void loadErrors_data();
+    void loadErrors();
+    void resetRestoresGeometryAndState();
+    void activationCourses_data();
+    void activationCourses();
+    void stackingAndPanelsInRenderedPixels();
+    void activationRunsOnce();
+    void windowDragOnlyFromBackground();
+    void helpPage();
+};
+
+void TestStage::fitRule_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("wide_picture_in_eyes_box_limited_by_height")
+        << QSize(100, 50) << QSize(166, 36) << QSize(72, 36);
+    QTest::newRow("small_picture_enlarged_to_same") << QSize(20, 10) << QSize(166, 36) << QSize(72, 36);
+    QTest::newRow("square_in_mouth_box") << QSize(30, 30) << QSize(81, 45) << QSize(45, 45);
+    QTest::newRow("wide_fits_by_width_trunc") << QSize(200, 50) << QSize(166, 100) << QSize(166, 41);
+    QTest::newRow("tall_fits_by_height") << QSize(50, 100) << QSize(166, 36) << QSize(18, 36);
+    QTest::newRow("tall_limited_by_width") << QSize(40, 100) << QSize(10, 100) << QSize(10, 25);
+    QTest::newRow("thirds_truncate_toward_zero") << QSize(3, 2) << QSize(100, 100) << QSize(100, 66);
+    QTest::newRow("zero_width_box") << QSize(10, 10) << QSize(0, 36) << QSize();
+    QTest::newRow("negative_height_box") << QSize(10, 10) << QSize(106, -24) << QSize();
+    QTest::newRow("empty_picture") << QSize(0, 0) << QSize(50, 50) << QSize();
+}
+
+void TestStage::fitRule()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, box);
+    QFETCH(QSize, expected);
+    const QSize got = fitSize(picture.width(), picture.height(), box.width(), box.height());
+    QCOMPARE(got.isEmpty(), expected.isEmpty());
+    if (!expected.isEmpty())
+        QCOMPARE(got, expected);
+}
+
+void TestStage::fittedPictureIsAnchoredTopLeft()
+{
+    Layer mouth(layerSpec(LayerId::Bo));
+    // A square picture, solid but for its key-coloured bottom-left pixel:
+    // fills 45 x 45 at the box's left edge, not centred.
+    QImage square = makePartImage(30, 30, qRgb(0, 0, 255), QRect(0, 0, 30, 30), qRgb(200, 0, 0));
+    square.setPixel(0, 29, qRgb(0, 0, 255));
+    mouth.setPicture(square);
+    const QImage canvas = renderLayer(mouth);
+    QCOMPARE(paintedRect(canvas), QRect(0, 0, 45, 45));
+}
+
+void TestStage::growingTheBoxRefitsAtOnce()
+{
+    Layer eyes(layerSpec(LayerId::Oe));
+    eyes.setPicture(makePartImage(100, 50, qRgb(1, 2, 3), QRect(0, 0, 100, 49), qRgb(9, 9, 9)));
+    QCOMPARE(eyes.drawnSize(), QSize(72, 36));
+    QSignalSpy spy(&eyes, &Layer::changed);
+    eyes.setWidth(eyes.width() + 2);
+    eyes.setHeight(eyes.height() + 2);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(eyes.drawnSize(), QSize(76, 38));
+    QCOMPARE(paintedRect(renderLayer(eyes)).size(), QSize(76, 37)); // last row is the key
+}
+
+void TestStage::transparency_data()
+{
+    QTest::addColumn<bool>("monochrome");
+    QTest::newRow("corner_colour_inside_the_drawing_makes_holes") << false;
+    QTest::newRow("monochrome_leaves_out_white_whatever_the_corner") << true;
+}
+
+void TestStage::transparency()
+{
+    QFETCH(bool, monochrome);
+    WorkingFolder folder;
+    const QRgb red = qRgb(220, 0, 0);
+    if (!monochrome) {
+        // 10 x 10 red square on a green key, with a key-coloured pixel at (5, 5).
+        QImage image = makePartImage(10, 10, qRgb(0, 255, 0), QRect(2, 2, 6, 6), red);
+        image.setPixel(5, 5, qRgb(0, 255, 0));
+        writeBmp24(folder.facesPath("T"), image);
+    } else {
+        // Black corner (index 1) but white (index 0) is what gets left out.
+        std::vector<bool> px(100, true);
+        for (int y = 2; y < 8; ++y)
+            for (int x = 2; x < 8; ++x)
+                px[size_t(y * 10 + x)] = false; // white square inside black
+        writeBmp1(folder.facesPath("T"), 10, 10, qRgb(255, 255, 255), qRgb(0, 0, 0), px);
+    }
+    Layer layer({LayerId::Oe, "Oe", {0, 0, 10, 10}, FitProportional | Transparent, nullptr, true});
+    layer.setPicture(loadPartFile("Faces//T.bmp"));
+    QImage canvas = renderLayer(layer);
+    const QRgb grey = qRgb(128, 128, 128);
+    if (!monochrome) {
+        QCOMPARE(canvas.pixel(0, 9), grey);
+        QCOMPARE(canvas.pixel(3, 3), red);
+        QCOMPARE(canvas.pixel(5, 5), grey); // the hole
+        // Scaling keeps the colour exact: still left out at twice the size.
+        layer.setWidth(20);
+        layer.setHeight(20);
+        canvas = renderLayer(layer);
+        QCOMPARE(canvas.pixel(10, 10), grey);
+        QCOMPARE(canvas.pixel(6, 6), red);
+        QCOMPARE(canvas.pixel(0, 19), grey);
+    } else {
+        QCOMPARE(canvas.pixel(0, 9), qRgb(0, 0, 0));
+        QCOMPARE(canvas.pixel(4, 4), grey);
+    }
+}
+
+void TestStage::autoSizeTakesThePictureSize()
+{
+    Layer head(layerSpec(LayerId::Tete));
+    head.setPicture(makePartImage(150, 120, qRgb(1, 1, 1), QRect(0, 0, 10, 10), qRgb(5, 5, 5)));
+    QCOMPARE(head.box(), (Box{88, 122, 150, 120}));
+    head.setPicture(DecodedBitmap{}); // an empty picture keeps the size
+    QCOMPARE(head.box(), (Box{88, 122, 150, 120}));
+    QCOMPARE(paintedRect(renderLayer(head)), QRect());
+}
+
+void TestStage::partPaths()
+{
+    QCOMPARE(partPath("Ch", 12), QStringLiteral("Faces//Ch12.bmp"));
+    QCOMPARE(partPath("Face", 3), QStringLiteral("Faces//Face3.bmp"));
+    QCOMPARE(partPath("Souliers", 2), QStringLiteral("Faces//Souliers2.bmp"));
+    QCOMPARE(partPath("Rien"), QStringLiteral("Faces//Rien.bmp"));
+}
+
+void TestStage::loadErrors_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("expectedText"); // empty: no error
+    QTest::newRow("missing_file_names_full_path_and_reason") << "missing" << "n'existe pas";
+    QTest::newRow("folder_named_like_a_part") << "folder" << "dossier";
+    QTest::newRow("png_under_a_bmp_name") << "png" << "n'est pas une image bitmap valide";
+    QTest::newRow("truncated_bitmap") << "truncated" << "n'est pas une image bitmap valide";
+    QTest::newRow("zero_byte_file_is_an_empty_picture") << "empty" << "";
+}
+
+void TestStage::loadErrors()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, expectedText);
+    WorkingFolder folder;
+    const QString file = folder.facesPath("X");
+    QFile f(file);
+    if (fixture == "folder") {
+        QDir().mkpath(file);
+    } else if (fixture == "png") {
+        QImage(4, 4, QImage::Format_RGB32).save(file, "PNG");
+    } else if (fixture == "truncated") {
+        writeBmp24(file, makePartImage(20, 20, 0, QRect(1, 1, 3, 3), qRgb(1, 2, 3)));
+        QVERIFY(f.resize(f.size() - 100));
+    } else if (fixture == "empty") {
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+    }
+
+    Layer layer(layerSpec(LayerId::Ch));
+    const QImage previous = makePartImage(5, 5, 0, QRect(1, 1, 2, 2), qRgb(7, 7, 7));
+    layer.setPicture(previous);
+    try {
+        layer.setPicture(loadPartFile("Faces//X.bmp"));
+        QVERIFY2(expectedText.isEmpty(), "the load should have failed");
+        QVERIFY(layer.picture().isNull());
+    } catch (const QuiroError &e) {
+        QVERIFY2(!expectedText.isEmpty(), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(fullPath("Faces/X.bmp")), qPrintable(e.message()));
+        QVERIFY2(e.message().startsWith(QStringLiteral("Impossible d'ouvrir"))
+                     || e.message().startsWith(QStringLiteral("Le fichier")),
+                 qPrintable(e.message()));
+        QVERIFY2(e.message().contains(expectedText), qPrintable(e.message()));
+        QCOMPARE(layer.picture(), previous.convertToFormat(QImage::Format_RGB32));
+    }
+    QVERIFY(fullPath("Faces//X.bmp").startsWith(folder.path()));
+    QVERIFY(!fullPath("Faces//X.bmp").contains("//"));
+}
+
+void TestStage::resetRestoresGeometryAndState()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    RecordingDesktop desktop;
+    Editor editor(desktop);
+    editor.FormActivate();
+    QVERIFY(desktop.errors.isEmpty());
+
+    editor.ElementCode = 6;
+    editor.setLabel7("Chapeau");
+    editor.HideFlags[4] = 1;
+    editor.HoldGrow = 1;
+    editor.FinalWidth = 115;
+    editor.layer(LayerId::Di).setBox({12, 236, 328, 153});
+    editor.layer(LayerId::Oe).setBox({70, 166, 226, 96});
+    editor.signBoard().setLine1("abc");
+
+    editor.BRazClick();
+    QCOMPARE(editor.ElementCode, 0);
+    QCOMPARE(editor.label7(), QStringLiteral("Chapeau")); // the reset leaves the label
+    QCOMPARE(editor.HideFlags[4], 0);
+    QCOMPARE(editor.HoldGrow, 0);
+    QCOMPARE(editor.FinalWidth, 345);
+    QCOMPARE(editor.FinalHeight, 385);
+    for (LayerId id : kBlankedByReset)
+        QCOMPARE(editor.layer(id).box(), resetBox(id));
+    QCOMPARE(editor.layer(LayerId::Di).box(), (Box{16, 240, 320, 145}));
+    QCOMPARE(editor.layer(LayerId::Tete).picture().pixel(5, 5), folder.colourOf("Face3"));
+    QVERIFY(!editor.layer(LayerId::Main).visible());
+    QVERIFY(!editor.layer(LayerId::P2).visible());
+    QVERIFY(!editor.signBoard().visible());
+    QCOMPARE(editor.signBoard().line1(), QStringLiteral("abc"));
+    QCOMPARE(editor.layer(LayerId::Ch).picture().size(), QSize(8, 8)); // the blank
+}
+
+void TestStage::activationCourses_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<int>("loadedDefaults"); // how many of the ten defaults got loaded
+    QTest::addColumn<bool>("blanked");       // the reset's blanks were loaded
+    QTest::addColumn<bool>("extrasShown");
+    QTest::newRow("everything_present") << QString() << 10 << true << true;
+    QTest::newRow("blank_missing_stops_reset_at_first_load") << "Rien" << 0 << false << false;
+    QTest::newRow("face3_missing_keeps_builtin_head") << "Face3" << 0 << true << false;
+    QTest::newRow("hair_missing_loads_those_before") << "Ch5" << 5 << true << false;
+    QTest::newRow("shoes_missing_last_default") << "Souliers2" << 9 << true << false;
+}
+
+void TestStage::activationCourses()
+{
+    QFETCH(QString, missing);
+    QFETCH(int, loadedDefaults);
+    QFETCH(bool, blanked);
+    QFETCH(bool, extrasShown);
+    WorkingFolder folder;
+    folder.writeAllParts();
+    if (!missing.isEmpty())
+        folder.remove(missing);
+
+    RecordingDesktop desktop;
+    Editor editor(desktop);
+    const QImage builtinHead = makePartImage(191, 191, 0x546D8E, QRect(5, 5, 180, 180), qRgb(250, 180, 0));
+    editor.layer(LayerId::Tete).setPicture(builtinHead);
+    runGuarded(desktop, [&] { editor.FormActivate(); });
+
+    QCOMPARE(desktop.errors.size(), missing.isEmpty() ? 0 : 1);
+    if (!missing.isEmpty())
+        QVERIFY2(desktop.errors.first().contains(folder.facesPath(missing)), qPrintable(desktop.errors.first()));
+    // The reset's state always comes first.
+    QCOMPARE(editor.FinalWidth, 345);
+    QCOMPARE(editor.layer(LayerId::Di).height(), 145);
+    QCOMPARE(editor.layer(LayerId::Main).visible(), extrasShown);
+    QCOMPARE(editor.layer(LayerId::P2).visible(), extrasShown);
+    QCOMPARE(editor.signBoard().visible(), extrasShown);
+
+    for (int i = 0; i < int(kDefaultParts.size()); ++i) {
+        const DefaultPart &part = kDefaultParts[size_t(i)];
+        const QImage &picture = editor.layer(part.id).picture();
+        const QString name = QString::fromLatin1(part.path).mid(7).chopped(4);
+        if (i < loadedDefaults) {
+            QCOMPARE(picture.pixel(5, 5), folder.colourOf(name));
+        } else if (part.id == LayerId::Tete) {
+            QCOMPARE(picture, builtinHead.convertToFormat(QImage::Format_RGB32));
+        } else if (blanked) {
+            QCOMPARE(picture.size(), QSize(8, 8));
+        } else {
+            QVERIFY(picture.isNull());
+        }
+    }
+}
+
+void TestStage::stackingAndPanelsInRenderedPixels()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    RecordingDesktop desktop;
+    MainWindow window(desktop);
+    Editor &editor = window.editor();
+    runGuarded(desktop, [&] { editor.FormActivate(); });
+    QVERIFY(desktop.errors.isEmpty());
+    // Hide the sign board for the first looks, so layers show at the top.
+    editor.signBoard().setVisible(false);
+
+    QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The hat lies over the hair, which lies over the head.
+    const Box hat = editor.layer(LayerId::Ca).box();
+    QCOMPARE(shot.pixel(hat.left + 5, hat.top + 5), folder.colourOf("Ca9"));
+    // Where only the head reaches: a point of the head box left of the hair box.
+    editor.layer(LayerId::Ca).setVisible(false);
+    editor.layer(LayerId::Ch).setBox({200, 56, 273, 304});
+    editor.layer(LayerId::Di).setVisible(false);
+    editor.layer(LayerId::Lu).setVisible(false);
+    editor.layer(LayerId::Ba).setVisible(false);
+    editor.layer(LayerId::Oe).setVisible(false);
+    editor.layer(LayerId::So).setVisible(false);
+    editor.layer(LayerId::Bo).setVisible(false);
+    shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shot.pixel(100, 200), folder.colourOf("Face3"));
+    QCOMPARE(shot.pixel(210, 200), folder.colourOf("Ch5"));
+    // The part of the hair under Pan (x >= 352) is hidden by the panel.
+    QCOMPARE(shot.pixel(352, 200), qRgb(82, 104, 118));
+    QCOMPARE(shot.pixel(351, 200), folder.colourOf("Ch5"));
+
+    // The sign board covers the hair beneath it while shown.
+    editor.layer(LayerId::Ch).setBox({50, 10, 273, 304});
+    shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shot.pixel(100, 30), folder.colourOf("Ch5"));
+    editor.signBoard().setVisible(true);
+    shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(shot.pixel(100, 30) != folder.colourOf("Ch5"));
+    QCOMPARE(shot.pixel(100, 70), folder.colourOf("Ch5"));
+}
+
+void TestStage::activationRunsOnce()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    RecordingDesktop desktop;
+    MainWindow window(desktop);
+    QCOMPARE(window.pos(), QPoint(487, 96));
+    QCOMPARE(window.size(), QSize(1005, 683));
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(window.editor().label7(), QStringLiteral("- - -"));
+    QVERIFY(!window.editor().layer(LayerId::Main).visible()); // layout state until activated
+
+    window.show();
+    window.activateWindow();
+    QTRY_VERIFY(window.activated());
+    QVERIFY(window.editor().layer(LayerId::Main).visible());
+    QCOMPARE(window.editor().layer(LayerId::Oe).picture().pixel(5, 5), folder.colourOf("Oe9"));
+
+    // Another window takes the focus and gives it back: nothing is reset.
+    window.editor().layer(LayerId::Oe).setBox({1, 2, 3, 4});
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_VERIFY(other.isActiveWindow());
+    window.activateWindow();
+    QTRY_VERIFY(window.isActiveWindow());
+    QCOMPARE(window.editor().layer(LayerId::Oe).box(), (Box{1, 2, 3, 4}));
+}
+
+void TestStage::windowDragOnlyFromBackground()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    RecordingDesktop desktop;
+    MainWindow window(desktop);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // A press on a stage layer does not move the window.
+    QWidget *head = window.findChild<QWidget *>("Tete");
+    QVERIFY(head && head->isVisible());
+    QTest::mousePress(head, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!window.isDragging());
+    QTest::mouseRelease(head, Qt::LeftButton, {}, QPoint(10, 10));
+
+    // A right-button press on the bare background starts the move.
+    const QPoint background(700, 390);
+    QCOMPARE(window.childAt(background), nullptr);
+    QTest::mousePress(&window, Qt::RightButton, {}, background);
+    QVERIFY(window.isDragging());
+    QTest::mouseRelease(&window, Qt::RightButton, {}, background);
+    QVERIFY(!window.isDragging());
+}
+
+void TestStage::helpPage()
+{
+    WorkingFolder folder;
+    RecordingDesktop desktop;
+    MainWindow window(desktop);
+    window.SpeedButton1Click();
+    QVERIFY(desktop.opened.isEmpty()); // no page: nothing happens
+    QFile page(folder.path() + "/QuiroAvatars.html");
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.close();
+    window.SpeedButton1Click();
+    QCOMPARE(desktop.opened.size(), 1);
+    QCOMPARE(desktop.opened.first(), QUrl::fromLocalFile(folder.path() + "/QuiroAvatars.html"));
+    QVERIFY(desktop.errors.isEmpty());
+}
+
+QTEST_MAIN(TestStage)
+#include "tst_stage.moc"

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "stage/Desktop.h"
+#include "stage/QuiroError.h"
+
+#include <QDir>
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+namespace quiro::test {
+
+// Records what the editor shows instead of opening modal boxes.
+class RecordingDesktop : public Desktop
+{
+public:
+    void showMessage(const QString &text) override { messages << text; }
+    void showError(const QString &text) override { errors << text; }
+    QImage grabStage() override { return grabber ? grabber() : stage; }
+    void setClipboardImage(const QImage &image) override
+    {
+        if (clipboardBusy)
+            throw QuiroError(QStringLiteral("Le presse-papiers est occupé."));
+        clipboard = image;
+    }
+    QImage clipboardImage() override { return clipboard; }
+    void openUrl(const QUrl &url) override { opened << url; }
+
+    QStringList messages;
+    QStringList errors;
+    QList<QUrl> opened;
+    QImage stage;
+    QImage clipboard;
+    bool clipboardBusy = false;
+    std::function<QImage()> grabber;
+};
+
+// Writes a 24-bit bottom-up BMP of the image.
+void writeBmp24(const QString &path, const QImage &image);
+// Writes a 1-bit BMP: true pixels take the second palette colour.
+void writeBmp1(const QString &path, int width, int height, QRgb colour0, QRgb colour1,
+               const std::vector<bool> &pixels);
+// A w x h part: key colour background with a filled rectangle of colour.
+QImage makePartImage(int w, int h, QRgb key, QRect drawn, QRgb colour);
+
+// A temporary working folder with a Faces/ folder, made current for the
+// object's lifetime.
+class WorkingFolder
+{
+public:
+    WorkingFolder();
+    ~WorkingFolder();
+    QString facesPath(const QString &name) const;
+    // Writes "Faces/<name>.bmp" as a part of w x h filled with one colour on a key.
+    void writePart(const QString &name, int w, int h, QRgb colour);
+    // The 152 part files, every one a solid distinct colour on its own key.
+    void writeAllParts();
+    void remove(const QString &name);
+    // The colour writePart() drew the named part in.
+    QRgb colourOf(const QString &name) const { return m_colours.value(name); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QHash<QString, QRgb> m_colours;
+    QString m_previous;
+};
+
+} // namespace quiro::test
+
