@@ -749,7 +749,7 @@ def hat_cowboy():
 
 def hat_party():
     cone, stripe, pom = "#4aa8ff", "#ffd23f", "#ff4f9a"
-    tip = (150, 12)
+    tip = (150, 17)
     bl, br = (106, 98), (214, 92)
     b = shape(f"M{pt(bl)} L{pt(tip)} L{pt(br)} Q{pt((162, 108))} {pt(bl)}Z", cone)
 
@@ -988,6 +988,298 @@ def hat_fedora():
     return b
 
 
+# --------------------------------------------------------------------------
+# Items: 320 x 145, under the head. The chin ends near (167, 73) and the
+# mouth spans x 125..206, y 16..61, so items keep to the sides or below it.
+
+IW, IH = 320, 145
+
+
+def item_football():
+    cx, cy, r = 54, 104, 37
+    b = circle(cx, cy, r, "#ffffff")
+    b += poly([polar((cx, cy), 90 + 72 * k, 13) for k in range(5)], "#22222a", OUT, 2.5)
+    for k in range(5):
+        a = 90 + 72 * k
+        b += line(f"M{pt(polar((cx, cy), a, 13))} L{pt(polar((cx, cy), a, 25))}", OUT, 2.5)
+        t = a + 36
+        pts = [polar((cx, cy), t, 25), polar((cx, cy), t - 20, 31)]
+        pts += [polar((cx, cy), t - 20 + 40 * i / 4, r - 1) for i in range(5)]
+        pts += [polar((cx, cy), t + 20, 31)]
+        b += shape(smooth([pts[0] + (True,), pts[1] + (True,)] + pts[2:-1] + [pts[-1] + (True,)]), "#22222a",
+                   OUT, 2.5)
+    b += circle(cx, cy, r, "none")
+    b += shape(f"M{cx - 26},{cy - 14} Q{cx - 22},{cy - 26} {cx - 10},{cy - 31} Q{cx - 18},{cy - 22} "
+               f"{cx - 20},{cy - 12}Z", "#d8dce6", None)
+    return b
+
+
+def item_camera():
+    b = rect(246, 58, 32, 18, "#2e323c", OUT, SW, 4)
+    b += rect(224, 70, 86, 62, "#3a3f4a", OUT, SW, 9)
+    b += shape("M224,88 L224,79 Q224,70 233,70 L301,70 Q310,70 310,79 L310,88Z", "#c8cdd6")
+    b += rect(230, 75, 14, 9, "#fff7c8", OUT, 2.5, 2)
+    b += rect(288, 62, 14, 10, "#e23b3b", OUT, 2.5, 3)
+    b += circle(267, 104, 24, "#c8cdd6")
+    b += circle(267, 104, 16, "#2a5cb8")
+    b += circle(267, 104, 8, "#122a56", None)
+    b += circle(261, 98, 4, "#ffffff", None)
+    return b
+
+
+def item_drum():
+    red, sh, skin, rim = "#e23b3b", "#b02727", "#fff4dc", "#d8dce4"
+    b = shape("M14,82 L14,128 Q61,146 108,128 L108,82Z", red)
+    zig = "M18,90 L36,128 L52,92 L70,130 L86,92 L104,126"
+    b += line(zig, "#ffd23f", 3.5)
+    b += shape("M12,124 Q61,142 110,124 L110,132 Q61,150 12,132Z", rim)
+    b += shape("M12,86 Q61,104 110,86 L110,78 Q61,96 12,78Z", rim)
+    b += ellipse(61, 80, 49, 12, skin)
+    for d in ("M28,38 L86,78", "M100,34 L48,76"):
+        b += cord(d, "#c98a4e", 4)
+    b += circle(28, 38, 5, "#f4ecd2") + circle(100, 34, 5, "#f4ecd2")
+    return b
+
+
+def flower(cx, cy, r, petal, centre):
+    b = ""
+    for k in range(5):
+        p = polar((cx, cy), 90 + 72 * k, r * 0.62)
+        b += circle(p[0], p[1], r * 0.5, petal, OUT, 2.5)
+    return b + circle(cx, cy, r * 0.36, centre, OUT, 2.5)
+
+
+def item_flowers():
+    b = ""
+    for d in ("M60,92 Q34,70 18,52 Q34,50 46,62 Q56,74 62,88Z", "M72,90 Q106,76 118,60 Q100,58 88,68 Q76,80 70,88Z",
+              "M64,88 Q58,50 60,30 Q72,44 72,62 Q72,78 66,88Z"):
+        b += shape(d, "#3fae4a")
+    b += flower(36, 62, 20, "#e8404a", "#ffd23f")
+    b += flower(98, 60, 19, "#4a8cff", "#ffffff")
+    b += flower(68, 40, 21, "#ffd23f", "#e8702a")
+    b += flower(64, 74, 17, "#ff9ad0", "#ffd23f")
+    b += shape("M20,80 Q64,96 110,78 L76,140 L54,140Z", "#ff8ab8")
+    b += shape("M30,86 Q48,94 60,96 L60,132 Z", "#ffb8d8", None)
+    b += shape("M52,118 Q40,106 34,118 Q40,130 52,122Z", "#8c5ad6", OUT, 2.5)
+    b += shape("M78,118 Q90,106 96,118 Q90,130 78,122Z", "#8c5ad6", OUT, 2.5)
+    b += rect(56, 113, 18, 14, "#8c5ad6", OUT, 2.5, 4)
+    return b
+
+
+def item_phone():
+    red, sh = "#e23b3b", "#b02727"
+    b = shape("M232,86 L300,86 L312,136 L220,136Z", red)
+    b += circle(266, 112, 21, "#f4f1e8")
+    for k in range(8):
+        p = polar((266, 112), 60 + k * 32, 14)
+        b += circle(p[0], p[1], 3, OUT, None)
+    b += circle(266, 112, 6, sh)
+    b += shape("M222,74 Q220,58 238,58 L294,58 Q312,58 310,74 L296,84 L290,72 L242,72 L236,84Z", red)
+    b += shape("M228,64 Q238,60 250,62 L244,66Z", "#ff8a8a", None)
+    b += line("M306,92 Q318,110 308,126 Q298,138 312,142", OUT, 3)
+    return b
+
+
+def item_guitar():
+    wood, sh, neck = "#e8963c", "#b86e20", "#5a3a22"
+    b = shape("M112,92 L288,58 L292,70 L116,104Z", neck)
+    for k in range(4):
+        x = 150 + 32 * k
+        b += line(f"M{x},{85 - 6.2 * k * 32 / 32 - (x - 150) * 0.0} L{x + 2},{96 - (x - 150) * 0.19}", "#c8cdd6", 2.5) \
+            if False else ""
+    for k in range(5):
+        x = 150 + 30 * k
+        y = 85 - (x - 150) * 0.193
+        b += line(f"M{x},{y} L{x + 2},{y + 11}", "#c8cdd6", 2.5)
+    b += shape("M282,50 L316,42 L318,62 L290,72Z", neck)
+    for (x, y) in ((290, 46), (304, 42), (296, 74), (310, 70)):
+        b += circle(x, y, 4, "#f4ecd2", OUT, 2)
+    # body: a figure of eight
+    body = [(30, 118), (18, 96), (30, 74), (56, 70), (74, 60), (100, 62), (118, 82), (112, 102), (108, 122),
+            (92, 140), (58, 142)]
+    b += shape(smooth(body), wood)
+    b += shape(smooth([(40, 124), (30, 104), (38, 86), (52, 84), (44, 104), (56, 128)]), "#ffc27a", None)
+    b += circle(88, 94, 11, "#3a2210")
+    b += shape("M56,112 L76,126 L72,132 L52,118Z", neck, OUT, 2.5)
+    b += line("M64,121 L290,62", "#f4ecd2", 2)
+    return b
+
+
+def item_cake():
+    pink, cream, sponge = "#ff8ab8", "#fff4dc", "#e8a058"
+    b = ellipse(262, 132, 56, 11, "#d8dce4")
+    b += shape("M216,82 L216,126 Q262,140 308,126 L308,82Z", sponge)
+    b += shape("M216,104 Q262,118 308,104 L308,112 Q262,126 216,112Z", cream, OUT, 2.5)
+    icing = ("M214,82 Q214,70 262,70 Q310,70 310,82 L310,94 Q304,100 300,94 L296,90 Q290,104 282,92 "
+             "Q274,96 268,92 Q262,106 254,94 Q246,98 240,92 Q232,104 226,92 Q220,98 214,94Z")
+    b += shape(icing, pink)
+    for x, col in ((238, "#4a8cff"), (262, "#ffd23f"), (286, "#3fae4a")):
+        b += rect(x - 5, 50, 10, 28, col, OUT, 2.5, 2)
+        b += line(f"M{x - 4},{60} L{x + 4},{56}", "#ffffff", 2.5) + line(f"M{x - 4},{70} L{x + 4},{66}", "#ffffff", 2.5)
+        b += shape(f"M{x},{26} Q{x + 10},{40} {x + 6},{46} Q{x},{52} {x - 6},{46} Q{x - 10},{40} {x},{26}Z",
+                   "#ff9a2a", OUT, 2.5)
+        b += shape(f"M{x},{36} Q{x + 4},{42} {x},{46} Q{x - 4},{42} {x},{36}Z", "#ffe34a", None)
+    return b
+
+
+def item_coffee():
+    mug, sh = "#2fb5a8", "#1e8a80"
+    b = shape("M292,88 Q316,88 314,106 Q312,124 290,122", "none", OUT, 11)
+    b += line("M292,88 Q316,88 314,106 Q312,124 290,122", mug, 5)
+    b += shape("M240,80 L296,80 L292,130 Q268,140 244,130Z", mug)
+    b += ellipse(268, 80, 28, 7, "#5a3218")
+    b += shape("M248,92 L252,124 L258,126 L255,92Z", "#7fe6da", None)
+    b += shape("M268,118 Q256,108 260,100 Q266,96 268,104 Q270,96 276,100 Q280,108 268,118Z", "#ff6a8a", OUT, 2.5)
+    for x in (256, 268, 280):
+        b += cord(f"M{x},{68} Q{x - 8},{56} {x},{46} Q{x + 8},{36} {x},{24}", "#ffffff", 3)
+    return b
+
+
+def item_gift():
+    box, sh, rib = "#8c5ad6", "#6a3cb0", "#ffd23f"
+    b = shape("M36,60 Q20,42 30,36 Q42,34 58,60Z", rib) + shape("M80,60 Q96,42 86,36 Q74,34 58,60Z", rib)
+    b += rect(18, 76, 80, 62, box, OUT, SW, 3)
+    b += rect(12, 60, 92, 20, box, OUT, SW, 3)
+    b += rect(18, 80, 80, 6, sh, None)
+    b += rect(50, 60, 16, 78, rib, OUT, SW, 0)
+    b += circle(58, 58, 7, rib)
+    return b
+
+
+def item_book():
+    cover, sh = "#2f6fd8", "#1f4ea0"
+    body = (rect(236, 56, 58, 80, "#fff4dc", OUT, SW, 3) +
+            rect(230, 52, 58, 80, cover, OUT, SW, 4) +
+            rect(230, 52, 12, 80, sh, OUT, SW, 3) +
+            rect(250, 66, 30, 18, "#ffd23f", OUT, 2.5, 2) +
+            line("M256,72 L274,72", OUT, 2.5) + line("M256,78 L268,78", OUT, 2.5) +
+            shape("M270,132 L270,146 L276,140 L282,146 L282,132Z", "#e8404a", OUT, 2.5) +
+            line("M290,62 L290,128", "#c8b896", 2.5))
+    return group(body, "rotate(-8 262 94)")
+
+
+def item_trophy():
+    gold, sh, light = "#f7c520", "#d49a0a", "#ffe98a"
+    b = cord("M236,46 Q212,46 214,64 Q218,80 240,80", gold, 5)
+    b += cord("M296,46 Q320,46 318,64 Q314,80 292,80", gold, 5)
+    b += shape("M232,38 L300,38 Q302,84 266,94 Q230,84 232,38Z", gold)
+    b += shape("M242,46 Q240,70 254,84 L258,80 Q248,68 250,46Z", light, None)
+    b += star(266, 60, 13, 6, "#fff4c0")
+    b += shape("M258,92 L274,92 L276,112 L256,112Z", sh)
+    b += rect(238, 110, 56, 30, "#6a3c22", OUT, SW, 3)
+    b += rect(252, 118, 28, 12, gold, OUT, 2.5, 2)
+    return group(b, "translate(-8 0)")
+
+
+def item_balloon():
+    b = line("M282,80 Q270,96 280,108 Q290,120 272,140", OUT, 3)
+    b += shape("M282,4 Q314,4 314,40 Q312,70 282,76 Q252,70 250,40 Q250,4 282,4Z", "#e8404a")
+    b += shape("M276,76 L288,76 L292,86 L272,86Z", "#c02a34", OUT, 2.5)
+    b += shape("M262,22 Q268,12 278,12 Q268,20 266,34Z", "#ff9a9a", None)
+    return b
+
+
+def item_laptop():
+    shell, sh = "#c8cdd6", "#9aa0ac"
+    b = shape("M96,126 L240,126 L252,140 L84,140Z", sh)
+    b += rect(104, 60, 128, 70, shell, OUT, SW, 8)
+    b += rect(104, 60, 128, 8, "#dde1e8", OUT, 2.5, 4)
+    b += star(148, 96, 13, 6, "#ffd23f")
+    b += circle(192, 90, 11, "#ff6a8a")
+    b += shape("M184,112 L208,112 L208,122 L184,122Z", "#3fae4a", OUT, 2.5)
+    return b
+
+
+def item_pizza():
+    crust, cheese, sauce = "#d9963a", "#ffcf4a", "#e85a2a"
+    b = shape("M14,62 Q60,46 110,58 L64,142Z", cheese)
+    b += shape("M40,80 Q38,96 44,100 Q50,96 48,82Z", cheese, OUT, 2.5)
+    for (x, y, r) in ((40, 72, 8), (80, 70, 9), (60, 96, 8), (66, 120, 6)):
+        b += circle(x, y, r, "#d8303c", OUT, 2.5)
+        b += circle(x - r * 0.3, y - r * 0.3, r * 0.3, "#f06a6a", None)
+    for (x, y) in ((56, 76), (92, 84), (48, 104)):
+        b += ellipse(x, y, 5, 3, "#3fae4a", OUT, 2, rot=30)
+    b += shape("M8,60 Q60,40 116,54 Q118,66 110,70 Q60,58 14,74 Q4,70 8,60Z", crust)
+    b += line("M30,58 Q40,54 50,54", "#f0b868", 2.5) + line("M70,52 Q82,52 92,54", "#f0b868", 2.5)
+    return b
+
+
+def item_icecream():
+    cone = "#e0a050"
+    b = shape("M240,84 L292,84 L266,144Z", cone)
+    b += line("M248,96 L274,128", "#b87a30", 2.5) + line("M258,88 L280,114", "#b87a30", 2.5) + \
+        line("M284,96 L260,128", "#b87a30", 2.5) + line("M274,88 L252,112", "#b87a30", 2.5)
+    b += circle(266, 72, 25, "#ff8ab8")
+    b += shape("M240,76 Q246,90 254,84 Q262,94 270,86 Q280,94 286,84 Q292,88 292,78 L266,70Z", "#ff8ab8", None)
+    b += circle(266, 40, 21, "#7fe0b0")
+    b += circle(258, 32, 5, "#c4f4dc", None) + circle(250, 74, 5, "#ffc4de", None)
+    b += circle(272, 14, 8, "#e8303c")
+    b += line("M273,6 Q276,0 284,2", "#3fae4a", 3)
+    for (x, y, c) in ((272, 50, "#ffd23f"), (258, 46, "#4a8cff"), (280, 36, "#e8404a")):
+        b += rect(x - 3, y - 2, 7, 4, c, None)
+    return b
+
+
+def item_controller():
+    body, sh = "#3a3f4a", "#23262e"
+    b = shape("M120,72 L216,72 Q240,72 248,100 Q256,132 238,136 Q226,138 212,118 L124,118 Q110,138 98,136 "
+              "Q80,132 88,100 Q96,72 120,72Z", body)
+    b += shape("M118,80 L150,80 Q140,84 126,88Z", "#5a6070", None)
+    b += rect(110, 90, 26, 8, "#d8dce4", OUT, 2, 2) + rect(119, 81, 8, 26, "#d8dce4", OUT, 2, 2)
+    b += rect(111, 91, 24, 6, "#d8dce4", None)
+    for (x, y, c) in ((214, 84, "#ffd23f"), (226, 94, "#e8404a"), (202, 94, "#4a8cff"), (214, 104, "#3fae4a")):
+        b += circle(x, y, 6, c, OUT, 2.5)
+    b += circle(150, 110, 9, sh, OUT, 2.5) + circle(186, 110, 9, sh, OUT, 2.5)
+    b += rect(158, 86, 8, 5, "#8a90a0", None) + rect(172, 86, 8, 5, "#8a90a0", None)
+    return b
+
+
+def item_bowtie():
+    white, sh, red = "#ffffff", "#d8dce4", "#e23b3b"
+    b = shape("M104,62 Q167,82 231,62 L214,112 L167,84 L120,112Z", white)
+    b += line("M118,72 Q167,90 217,72", sh, 3)
+    b += shape("M128,66 L166,82 L128,104 Q118,86 128,66Z", red)
+    b += shape("M207,66 L169,82 L207,104 Q217,86 207,66Z", red)
+    b += rect(157, 72, 21, 20, "#c02a34", OUT, SW, 5)
+    for (x, y) in ((134, 78), (140, 92), (201, 78), (195, 92), (132, 96), (203, 96)):
+        b += circle(x, y, 3, white, None)
+    return b
+
+
+# --------------------------------------------------------------------------
+# Shoes: 152 x 77 under the head, a pair of canvas sneakers, toes outward.
+
+SOW, SOH = 152, 77
+
+
+def sneaker(canvas, dark):
+    white, grey = "#ffffff", "#d5dbe6"
+    b = shape("M8,62 Q2,50 14,45 L36,36 Q40,22 48,18 L66,16 Q76,16 75,30 L74,62Z", canvas)
+    b += shape("M45,19 Q43,11 50,10 Q57,10 58,17Z", canvas)
+    b += shape("M8,62 Q2,50 14,45 L24,42 Q18,52 22,62Z", white)
+    for (x, y) in ((27, 41), (34, 36), (41, 30)):
+        b += group(rect(-7, -3, 14, 6, white, OUT, 2, 2.5), f"translate({x} {y}) rotate(-28)")
+    b += shape("M52,22 Q48,36 56,48 L54,48 Q46,36 50,22Z", dark, None)
+    b += circle(64, 40, 8, white, OUT, 2.5)
+    b += circle(64, 40, 3.5, dark, None)
+    b += shape("M4,62 L75,62 L75,68 Q75,75 68,75 L12,75 Q3,75 4,66Z", white)
+    b += line("M8,68 L72,68", dark, 2.5)
+    return b
+
+
+def shoes(canvas, dark):
+    one = sneaker(canvas, dark)
+    return one + group(one, f"matrix(-1 0 0 1 {SOW} 0)")
+
+
+def shoes_red():
+    return shoes("#e23b3b", "#a51f2a")
+
+
+def shoes_blue():
+    return shoes("#2f6fd8", "#1d4a9c")
+
+
 def write_all(folder):
     os.makedirs(folder, exist_ok=True)
     for name, fn, w, h in PARTS:
@@ -1007,6 +1299,14 @@ HATS = [hat_top, hat_cowboy, hat_party, hat_crown, hat_helmet, hat_beret, hat_be
 
 PARTS = [(f"Ch{i + 1}", fn, HW, HH) for i, fn in enumerate(HAIRS)]
 PARTS += [(f"Ca{i + 1}", fn, AW, AH) for i, fn in enumerate(HATS)]
+
+ITEMS = [item_football, item_camera, item_drum, item_flowers, item_phone, item_guitar, item_cake, item_coffee,
+         item_gift, item_book, item_trophy, item_balloon, item_laptop, item_pizza, item_icecream,
+         item_controller, item_bowtie]
+PARTS += [(f"Di{i + 1}", fn, IW, IH) for i, fn in enumerate(ITEMS)]
+PARTS += [("Souliers", shoes_red, SOW, SOH), ("Souliers2", shoes_blue, SOW, SOH)]
+# the blank part: a small picture that draws nothing
+PARTS += [("Rien", lambda: "", 8, 8)]
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
