@@ -383,7 +383,7 @@ def hair_punk_crest():
     pts += [hp(60, -10), hp(90, -12), hp(120, -10)]
     b = ""
     b += hair_fill(smooth(pts), c)
-    b += hair_lines(c, ["M133.5,72 L133.5,12", "M104,80 L92,34", "M163,80 L175,34"])
+    b += hair_lines(c, ["M133.5,72 L133.5,20"])
     return b
 
 
@@ -547,7 +547,7 @@ def hair_emo():
     streak = [(110, 72), (134, 74), (160, 88), (184, 110), (196, 126, True), (176, 108), (150, 94), (124, 84)]
     b += shape(smooth(streak), "#3f7fe6", None)
     b += shine(c, 140, 100, 4, -6)
-    b += hair_lines(c, ["M80,90 Q120,84 160,104", "M60,150 Q52,176 50,196"])
+    b += hair_lines(c, ["M80,90 Q120,84 160,104"])
     return b
 
 
@@ -661,7 +661,6 @@ def hair_hi_top():
             xx = x + (8 if y == 64 else 0)
             curls.append(f"M{xx - 5},{y + 2} Q{xx},{y - 5} {xx + 5},{y + 2}")
     b += hair_lines(c, curls)
-    b += hair_lines(c, ["M58,130 Q52,150 50,170", "M209,130 Q215,150 217,170"])
     return b
 
 
