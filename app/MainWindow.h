@@ -48,6 +48,11 @@ public:
     void beginWindowMove(const QPoint &globalPos);
     bool isDragging() const { return m_dragging; }
 
+    // The slider's report, as the size slider sends it.
+    void TrackBar1Change();
+    void SavVisuClick();
+    int formatIndex() const;
+
 protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,6 +65,9 @@ private:
     void buildFrame();
     void buildPan();
     void buildPanel1();
+    void buildHoldControls();
+    void buildToggles();
+    void layOutSizeList();
 
     Desktop &m_desktop;
     Editor m_editor;
@@ -78,6 +86,7 @@ private:
     QLineEdit *m_edit1 = nullptr;
     QLineEdit *m_edit2 = nullptr;
     QRadioButton *m_formats[4] = {};
+    QLabel *m_sizeLabels[5] = {};
 };
 
 } // namespace quiro

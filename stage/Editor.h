@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adjust/LimitTable.h"
 #include "stage/Layer.h"
 #include "stage/StageTables.h"
 
@@ -70,6 +71,48 @@ public:
     void BRazClick();
     void FormActivate();
 
+    // Catalogue strip and shoe picker presses, in their own pixels.
+    void VuTousMouseDown(int x, int y);
+    void PiMouseDown(int x, int y);
+
+    // Hold controls: a press sets the flag and starts the timer, a release
+    // clears it and stops the timer; each tick makes one adjustment step.
+    void holdPress(HoldAction action);
+    void holdRelease(HoldAction action);
+    void ElaMouseDown() { holdPress(HoldAction::Grow); }
+    void ElaMouseUp() { holdRelease(HoldAction::Grow); }
+    void MAIMouseDown() { holdPress(HoldAction::Shrink); }
+    void MAIMouseUp() { holdRelease(HoldAction::Shrink); }
+    void Image3MouseDown() { holdPress(HoldAction::Up); }
+    void Image3MouseUp() { holdRelease(HoldAction::Up); }
+    void Image4MouseDown() { holdPress(HoldAction::Down); }
+    void Image4MouseUp() { holdRelease(HoldAction::Down); }
+    void Image1MouseDown() { holdPress(HoldAction::Left); }
+    void Image1MouseUp() { holdRelease(HoldAction::Left); }
+    void Image2MouseDown() { holdPress(HoldAction::Right); }
+    void Image2MouseUp() { holdRelease(HoldAction::Right); }
+    // Ends every hold as if released (the window lost the mouse or the focus).
+    void releaseAllHolds();
+    void Timer1Timer();
+    QTimer &timer() { return m_timer1; }
+
+    // With-or-without toggle of a HideFlags slot (1..9).
+    void toggleClick(int slot);
+    // "Pancarte": the sign board and its pole; "MainG": the hand.
+    void SpeedButton10Click();
+    void SpeedButton11Click();
+    void Edit1Change(const QString &text) { m_signBoard.setLine1(text); }
+    void Edit2Change(const QString &text) { m_signBoard.setLine2(text); }
+
+    // Size slider report: final size, stage snapshot to the clipboard and the preview.
+    void TrackBar1Change(int position);
+    // Save button: the preview's picture stretched to the final size, written
+    // in the chosen format to "Image01.<ext>" in the working directory.
+    void SavVisuClick(int sliderPosition, int formatIndex);
+    // The preview: its box size and the full snapshot it holds.
+    QSize visuSize() const { return m_visuSize; }
+    const QImage &visuPicture() const { return m_visuPicture; }
+
     // Editor state, read and written directly by the handlers.
     int ElementCode = 0;
     int FinalWidth = 0;
@@ -84,6 +127,7 @@ public:
 
 signals:
     void label7Changed();
+    void visuChanged();
 
 protected:
     Desktop &m_desktop;
@@ -92,6 +136,9 @@ private:
     std::array<Layer *, kLayerCount> m_layers{};
     SignBoard m_signBoard;
     QString m_label7 = QStringLiteral("- - -");
+    QTimer m_timer1;
+    QSize m_visuSize{17, 17};
+    QImage m_visuPicture;
 };
 
 } // namespace quiro

@@ -1,0 +1,59 @@
+#include "adjust/LimitTable.h"
+
+namespace quiro {
+
+std::optional<LayerId> adjustedLayer(int elementCode)
+{
+    if (elementCode < 1 || elementCode > 8)
+        return std::nullopt;
+    return kElements[size_t(elementCode)].layer;
+}
+
+std::optional<Box> adjustStep(int elementCode, HoldAction action, const Box &box)
+{
+    if (elementCode < 1 || elementCode > 8)
+        return std::nullopt;
+    const ElementLimits &row = kLimitTable[size_t(elementCode - 1)];
+    Box b = box;
+    switch (action) {
+    case HoldAction::Grow:
+        if (!(b.width < row.grow.limit))
+            return std::nullopt;
+        b.width += 2;
+        b.height += 2;
+        b.left -= 1;
+        b.top -= 1;
+        return b;
+    case HoldAction::Shrink:
+        if (!(b.width > row.shrink.limit))
+            return std::nullopt;
+        b.width -= 2;
+        b.height -= 2;
+        b.left += 1;
+        b.top += 1;
+        return b;
+    case HoldAction::Up:
+        if (!(b.top > row.up.limit))
+            return std::nullopt;
+        b.top += row.up.step;
+        return b;
+    case HoldAction::Down:
+        if (!(b.top < row.down.limit))
+            return std::nullopt;
+        b.top += row.down.step;
+        return b;
+    case HoldAction::Left:
+        if (!(b.left > row.left.limit))
+            return std::nullopt;
+        b.left += row.left.step;
+        return b;
+    case HoldAction::Right:
+        if (!(b.left < row.right.limit))
+            return std::nullopt;
+        b.left += row.right.step;
+        return b;
+    }
+    return std::nullopt;
+}
+
+} // namespace quiro
