@@ -20,11 +20,6 @@ const QColor kHeadPanel(252, 244, 214);  // the head-colour column
 const QColor kCaptionBlue(22, 44, 190);
 const QColor kCaptionRed(150, 22, 22);
 
-// Head-colour column: letters on the left, the framed stack of discs beside.
-constexpr int kDiscStackLeft = 13;
-constexpr int kDiscStackRight = 36;
-constexpr int kHeadTopLine = 50;
-
 // The band's frame line at its right: the black column to the right of the
 // caption column is the left edge of every band starting at X 124.
 constexpr int kBandsLeftLine = kCaptionColumnLast;
@@ -194,11 +189,11 @@ void drawHeadColumn(QPainter &p, const PartLookup &parts)
     p.setBrush(Qt::NoBrush);
 
     // Frame of the stack: a line on every row's bound.
-    hLine(p, kHeadTopLine, kDiscStackLeft, kDiscStackRight);
+    hLine(p, kDiscStackTopLine, kDiscStackLeft, kDiscStackRight);
     for (int bound : head.bounds)
         hLine(p, bound, kDiscStackLeft, kDiscStackRight);
-    vLine(p, kDiscStackLeft, kHeadTopLine, head.bounds.back());
-    vLine(p, kDiscStackRight, kHeadTopLine, head.bounds.back());
+    vLine(p, kDiscStackLeft, kDiscStackTopLine, head.bounds.back());
+    vLine(p, kDiscStackRight, kDiscStackTopLine, head.bounds.back());
 }
 
 void drawCaptions(QPainter &p)

@@ -17,6 +17,12 @@ struct KeyedPicture
     QRgb key = 0; // background colour, left out when the picture is shown
 };
 
+// The head-colour discs stand in a framed stack between these columns of the
+// strip, with a frame line above the first row and on every row's bound.
+inline constexpr int kDiscStackLeft = 13;
+inline constexpr int kDiscStackRight = 36;
+inline constexpr int kDiscStackTopLine = 50;
+
 // Returns the part file of that name (without ".bmp"); throws if unknown.
 using PartLookup = std::function<const KeyedPicture &(const QString &name)>;
 
