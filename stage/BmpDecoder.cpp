@@ -22,7 +22,8 @@ constexpr qint64 Os2HeaderSize = 64;
 // No part picture comes near this; it also keeps width * height * 4 far from overflowing.
 constexpr qint64 MaxSide = 32768;
 
-enum Compression : quint32 {
+enum Compression : quint32
+{
     CompressionRgb = 0,
     CompressionRle8 = 1,
     CompressionRle4 = 2,
@@ -156,8 +157,8 @@ Layout readLayout(const Bytes &in)
             fail();
         break;
     case InfoHeaderSize:
-    case 52:  // V2: adds the RGB masks
-    case 56:  // V3: adds the alpha mask
+    case 52: // V2: adds the RGB masks
+    case 56: // V3: adds the alpha mask
     case Os2HeaderSize:
     case 108: // V4
     case 124: // V5
@@ -307,7 +308,8 @@ void decodeIndexed(const Bytes &in, const Layout &l, QImage &image)
 void decodeDirect(const Bytes &in, const Layout &l, QImage &image)
 {
     const qint64 stride = (qint64(l.width) * l.bitCount + 31) / 32 * 4;
-    const bool plainBytes = l.bitCount == 24 || (l.bitCount == 32 && l.compression == CompressionRgb);
+    const bool plainBytes =
+        l.bitCount == 24 || (l.bitCount == 32 && l.compression == CompressionRgb);
     const Channel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
     for (int r = 0; r < l.height; ++r) {
         const uchar *src = in.data() + l.pixelOffset + r * stride;
@@ -393,8 +395,8 @@ void decodeRle(const Bytes &in, const Layout &l, QImage &image)
                 fail();
             QRgb *dst = line() + x;
             for (qint64 i = 0; i < n; ++i) {
-                const unsigned index = four ? (d[pos + i / 2] >> ((i & 1) ? 0 : 4)) & 0x0F
-                                            : d[pos + i];
+                const unsigned index =
+                    four ? (d[pos + i / 2] >> ((i & 1) ? 0 : 4)) & 0x0F : d[pos + i];
                 dst[i] = color(index);
             }
             pos += padded;

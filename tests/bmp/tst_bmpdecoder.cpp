@@ -42,12 +42,12 @@ struct Bmp
     quint32 compression = 0;
     quint32 colorsUsed = 0;
     quint32 imageSize = 0;
-    QList<QRgb> palette;               // entries written after the header (and masks)
-    QList<quint32> masksAfterHeader;   // written between a 40-byte header and the palette
+    QList<QRgb> palette;                  // entries written after the header (and masks)
+    QList<quint32> masksAfterHeader;      // written between a 40-byte header and the palette
     std::array<quint32, 4> headerMasks{}; // red, green, blue, alpha inside V2+ headers
     QByteArray pixels;
-    qint64 gap = 0;                    // bytes between the palette and the pixels
-    qint64 offset = -1;                // pixel offset written in the file header, -1: computed
+    qint64 gap = 0;     // bytes between the palette and the pixels
+    qint64 offset = -1; // pixel offset written in the file header, -1: computed
     QByteArray build() const
     {
         QByteArray header;
@@ -105,8 +105,8 @@ QByteArray packRows(const QList<QList<quint32>> &rows, int bits, bool topDown = 
         if (bits < 8) {
             line.fill('\0', (row.size() * bits + 7) / 8);
             for (qsizetype x = 0; x < row.size(); ++x)
-                line[x * bits / 8] = char(uchar(line[x * bits / 8]) |
-                                          (row[x] << (8 - bits - (x * bits) % 8)));
+                line[x * bits / 8] =
+                    char(uchar(line[x * bits / 8]) | (row[x] << (8 - bits - (x * bits) % 8)));
         } else {
             for (quint32 v : row)
                 for (int b = 0; b < bits / 8; ++b)
@@ -157,19 +157,24 @@ QString difference(const QImage &actual, const QImage &expected)
 {
     if (actual.size() != expected.size())
         return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(actual.width()).arg(actual.height()).arg(expected.width()).arg(expected.height());
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x)
             if (actual.pixel(x, y) != expected.pixel(x, y))
                 return QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
-                    .arg(x).arg(y).arg(actual.pixel(x, y), 8, 16, QLatin1Char('0'))
+                    .arg(x)
+                    .arg(y)
+                    .arg(actual.pixel(x, y), 8, 16, QLatin1Char('0'))
                     .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'));
     return {};
 }
 
-const QList<QRgb> sixteen = {
-    0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
-    0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
+const QList<QRgb> sixteen = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
+                             0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
+                             0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
 
 // A small valid 24-bit picture that the hostile rows damage one way or another.
 Bmp valid24()
@@ -253,7 +258,8 @@ void TestBmpDecoder::decodesValidFiles_data()
         b.height = 3;
         b.palette = sixteen; // colours used 0: the full 16 entries
         b.pixels = packRows(idx, 4);
-        QTest::newRow("bpp4_odd_width_full_palette") << b.build() << paletteImage(idx, sixteen) << false;
+        QTest::newRow("bpp4_odd_width_full_palette")
+            << b.build() << paletteImage(idx, sixteen) << false;
     }
     {
         const QList<QList<quint32>> idx = {{2, 0, 1}, {1, 2, 0}};
@@ -272,12 +278,14 @@ void TestBmpDecoder::decodesValidFiles_data()
         QTest::newRow("bpp1_padding_bits_ignored")
             << b.build() << imageOf({{0xff405060, 0xff405060, 0xff405060}}) << true;
     }
-    const QImage rgb = imageOf({{0xff112233, 0xff445566, 0xff778899}, {0xffaabbcc, 0xffddeeff, 0xff010203}});
+    const QImage rgb =
+        imageOf({{0xff112233, 0xff445566, 0xff778899}, {0xffaabbcc, 0xffddeeff, 0xff010203}});
     QTest::newRow("bpp24_bottom_up") << valid24().build() << rgb << false;
     {
         Bmp b = valid24();
         b.height = -2;
-        b.pixels = packRows({{0x112233, 0x445566, 0x778899}, {0xaabbcc, 0xddeeff, 0x010203}}, 24, true);
+        b.pixels =
+            packRows({{0x112233, 0x445566, 0x778899}, {0xaabbcc, 0xddeeff, 0x010203}}, 24, true);
         QTest::newRow("bpp24_top_down") << b.build() << rgb << false;
     }
     {
@@ -290,7 +298,8 @@ void TestBmpDecoder::decodesValidFiles_data()
         Bmp b = valid24();
         b.bitCount = 32;
         // The top byte (alpha or unused) varies; the picture stays opaque.
-        b.pixels = packRows({{0x00112233, 0x80445566, 0xff778899}, {0x12aabbcc, 0x00ddeeff, 0x7f010203}}, 32);
+        b.pixels = packRows(
+            {{0x00112233, 0x80445566, 0xff778899}, {0x12aabbcc, 0x00ddeeff, 0x7f010203}}, 32);
         QTest::newRow("bpp32_alpha_ignored") << b.build() << rgb << false;
     }
     {
@@ -313,8 +322,8 @@ void TestBmpDecoder::decodesValidFiles_data()
         b.masksAfterHeader = {0xf800, 0x07e0, 0x001f};
         b.pixels = packRows({{0xf800, 0x07e0, (10 << 11) | (33 << 5) | 30}}, 16);
         QTest::newRow("bpp16_bitfields_565_after_info_header")
-            << b.build() << imageOf({{red, green, qRgb(scaled(10, 5), scaled(33, 6), scaled(30, 5))}})
-            << false;
+            << b.build()
+            << imageOf({{red, green, qRgb(scaled(10, 5), scaled(33, 6), scaled(30, 5))}}) << false;
     }
     {
         Bmp b;
@@ -378,14 +387,12 @@ void TestBmpDecoder::decodesValidFiles_data()
     {
         // Bottom row: run of 2 red, literal green-yellow-blue, end of line.
         // Next row: jump 1 right, run of 1 blue, end of picture (rest stays index 0, red).
-        Bmp b = rle(1, 5, 3,
-                    bytes({2, 0, 0, 3, 1, 2, 3, 0, 0, 0,
-                           0, 2, 1, 0, 1, 3, 0, 1}));
-        QTest::newRow("rle8_run_literal_delta_end")
-            << b.build()
-            << imageOf({{red, red, red, red, red}, {red, blue, red, red, red},
-                        {red, red, green, yellow, blue}})
-            << false;
+        Bmp b = rle(1, 5, 3, bytes({2, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 1, 0, 1, 3, 0, 1}));
+        QTest::newRow("rle8_run_literal_delta_end") << b.build()
+                                                    << imageOf({{red, red, red, red, red},
+                                                                {red, blue, red, red, red},
+                                                                {red, red, green, yellow, blue}})
+                                                    << false;
     }
     {
         // Jump up two rows straight from the start, then a run reaching the row end.
@@ -586,7 +593,8 @@ void TestBmpDecoder::rejectsHostileFiles_data()
 
     // Run-length streams on small pictures (4 colours: indices 0 to 3).
     QTest::newRow("rle8_run_past_row_end") << rle(1, 3, 2, bytes({4, 1, 0, 1})).build();
-    QTest::newRow("rle8_literal_past_row_end") << rle(1, 3, 2, bytes({0, 4, 1, 1, 1, 1, 0, 1})).build();
+    QTest::newRow("rle8_literal_past_row_end")
+        << rle(1, 3, 2, bytes({0, 4, 1, 1, 1, 1, 0, 1})).build();
     QTest::newRow("rle8_literal_truncated") << rle(1, 8, 2, bytes({0, 6, 1, 1, 1})).build();
     QTest::newRow("rle8_delta_past_right") << rle(1, 3, 2, bytes({0, 2, 4, 0, 0, 1})).build();
     QTest::newRow("rle8_delta_past_top") << rle(1, 3, 2, bytes({0, 2, 0, 2, 0, 1})).build();
@@ -609,7 +617,8 @@ void TestBmpDecoder::rejectsHostileFiles_data()
         return b.build();
     }();
     QTest::newRow("rle4_run_past_row_end") << rle(2, 3, 1, bytes({4, 0x12, 0, 1})).build();
-    QTest::newRow("rle4_second_nibble_out_of_range") << rle(2, 3, 1, bytes({2, 0x14, 0, 1})).build();
+    QTest::newRow("rle4_second_nibble_out_of_range")
+        << rle(2, 3, 1, bytes({2, 0x14, 0, 1})).build();
     QTest::newRow("rle4_literal_odd_nibble_out_of_range")
         << rle(2, 3, 1, bytes({0, 3, 0x12, 0x50, 0, 1})).build();
 }
@@ -622,7 +631,8 @@ void TestBmpDecoder::rejectsHostileFiles()
     try {
         const DecodedBitmap decoded = decodeBmp(file);
         QFAIL(qPrintable(QStringLiteral("decoded a %1x%2 picture")
-                             .arg(decoded.image.width()).arg(decoded.image.height())));
+                             .arg(decoded.image.width())
+                             .arg(decoded.image.height())));
     } catch (const InvalidBitmap &e) {
         QCOMPARE(e.message(), QStringLiteral("L'image bitmap n'est pas valide."));
     }
