@@ -426,7 +426,8 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         const int rc = o.contact.isEmpty() ? renderAll(o) : contactSheet(o);
-        std::printf("quiro-render-assets: %lld ms\n", timer.elapsed());
+        if (rc == 0)
+            std::printf("quiro-render-assets: %lld ms\n", timer.elapsed());
         return rc;
     } catch (const QuiroError &e) {
         std::fprintf(stderr, "quiro-render-assets: %s\n", e.what());
