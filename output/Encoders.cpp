@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -164,8 +162,9 @@ void quantizeForGif(const QImage &rgb, ExactPalette &out)
     const liq_error quantized = liq_image_quantize(image.get(), attr.get(), &rawResult);
     std::unique_ptr<liq_result, LiqDeleter> result(rawResult);
     if (quantized != LIQ_OK || !result)
-        encodeFailure("GIF", QStringLiteral("la réduction des couleurs a échoué (code %1).")
-                                 .arg(int(quantized)));
+        encodeFailure(
+            "GIF",
+            QStringLiteral("la réduction des couleurs a échoué (code %1).").arg(int(quantized)));
     liq_set_dithering_level(result.get(), kDithering);
 
     out.indices.assign(std::size_t(w) * std::size_t(h), 0);
@@ -196,8 +195,8 @@ QByteArray encodeGif(const QImage &image)
     std::vector<GifColorType> table(tableSize, GifColorType{0, 0, 0});
     for (std::size_t i = 0; i < indexed.colours.size(); ++i) {
         const QRgb c = indexed.colours[i];
-        table[i] = GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)),
-                                GifByteType(qBlue(c))};
+        table[i] =
+            GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
     }
     std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> colourMap(
         GifMakeMapObject(tableSize, table.data()), &GifFreeMapObject);
@@ -329,7 +328,8 @@ QByteArray encodePng(const QImage &image)
         job.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
         job.colourType = PNG_COLOR_TYPE_PALETTE;
         for (QRgb c : indexed.colours)
-            palette.push_back(png_color{png_byte(qRed(c)), png_byte(qGreen(c)), png_byte(qBlue(c))});
+            palette.push_back(
+                png_color{png_byte(qRed(c)), png_byte(qGreen(c)), png_byte(qBlue(c))});
         job.palette = palette.data();
         job.paletteSize = count;
         // Pack the indices, leftmost pixel in the high bits.
@@ -488,7 +488,7 @@ QByteArray encodeJpeg(const QImage &image)
                                   .arg(QString::fromLocal8Bit(job.errors.message)));
     // After a successful run job.buffer is the buffer holding the file.
     std::unique_ptr<unsigned char, FreeDeleter> grown(job.buffer != initial.get() ? job.buffer
-                                                                                   : nullptr);
+                                                                                  : nullptr);
     return QByteArray(reinterpret_cast<const char *>(job.buffer), qsizetype(job.size));
 }
 
@@ -531,9 +531,9 @@ QByteArray encodeBmp(const QImage &image)
     putU32(d + 14, 40);
     putU32(d + 18, std::uint32_t(w));
     putU32(d + 22, std::uint32_t(h)); // positive height: bottom row first
-    putU16(d + 26, 1);                 // planes
-    putU16(d + 28, 24);                // bits per pixel
-    putU32(d + 30, 0);                 // BI_RGB, no compression
+    putU16(d + 26, 1);                // planes
+    putU16(d + 28, 24);               // bits per pixel
+    putU32(d + 30, 0);                // BI_RGB, no compression
     putU32(d + 34, imageSize);
     putU32(d + 38, 3780); // 96 dots per inch, in dots per metre
     putU32(d + 42, 3780);

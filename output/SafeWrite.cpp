@@ -32,9 +32,9 @@ QString failureReason(const QString &path, const QSaveFile &file, int errorNumbe
 
 [[noreturn]] void fail(const QString &path, const QSaveFile &file, int errorNumber)
 {
-    throw QuiroError(QStringLiteral("Impossible de créer le fichier \"%1\". %2")
-                         .arg(QDir::toNativeSeparators(fullPath(path)),
-                              failureReason(path, file, errorNumber)));
+    throw QuiroError(
+        QStringLiteral("Impossible de créer le fichier \"%1\". %2")
+            .arg(QDir::toNativeSeparators(fullPath(path)), failureReason(path, file, errorNumber)));
 }
 
 } // namespace

@@ -142,8 +142,8 @@ public:
     }
     bool makeReadOnly()
     {
-        return ::mount("tmpfs", m_dir.toLocal8Bit().constData(), "tmpfs",
-                       MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        return ::mount("tmpfs", m_dir.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                       nullptr) == 0;
     }
 
 private:
@@ -206,9 +206,9 @@ JpegHeader readJpegHeader(const QByteArray &bytes)
     }
     const JQUANT_TBL *stored = cinfo.quant_tbl_ptrs[0];
     const JQUANT_TBL *wanted = reference.quant_tbl_ptrs[0];
-    header.lumaTableIsQuality90 = stored && wanted &&
-                                  std::equal(stored->quantval, stored->quantval + DCTSIZE2,
-                                             wanted->quantval);
+    header.lumaTableIsQuality90 =
+        stored && wanted &&
+        std::equal(stored->quantval, stored->quantval + DCTSIZE2, wanted->quantval);
     header.ok = true;
     jpeg_destroy_decompress(&cinfo);
     jpeg_destroy_compress(&reference);
@@ -224,6 +224,8 @@ class TestEncoders : public QObject
 private slots:
     void exactRoundTrip_data();
     void exactRoundTrip();
+    void emptyPictureIsRefused_data();
+    void emptyPictureIsRefused();
     void gifOfManyColoursStaysClose();
     void jpegKeepsFullColourResolution();
     void stretchMapping_data();
@@ -264,6 +266,27 @@ void TestEncoders::exactRoundTrip()
     const QString difference =
         firstDifference(image.convertToFormat(QImage::Format_RGB32), readBack(path));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestEncoders::emptyPictureIsRefused_data()
+{
+    QTest::addColumn<ExportFormat>("format");
+    for (const FormatSpec &spec : kFormats)
+        QTest::newRow(qPrintable(QStringLiteral("empty_%1").arg(QLatin1String(spec.item))))
+            << spec.format;
+}
+
+void TestEncoders::emptyPictureIsRefused()
+{
+    QFETCH(ExportFormat, format);
+    QString message;
+    try {
+        encodeImage(QImage(), format);
+    } catch (const QuiroError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("Impossible d'encoder l'image")),
+             qPrintable(message));
 }
 
 void TestEncoders::gifOfManyColoursStaysClose()
