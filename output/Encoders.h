@@ -8,7 +8,13 @@
 namespace quiro {
 
 // Index of the format in the "Choix pour sauvegardes" radio group.
-enum class ExportFormat { Gif = 0, Png = 1, Jpg = 2, Bmp = 3 };
+enum class ExportFormat
+{
+    Gif = 0,
+    Png = 1,
+    Jpg = 2,
+    Bmp = 3
+};
 
 struct FormatSpec
 {
