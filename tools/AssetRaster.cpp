@@ -16,7 +16,10 @@ namespace {
 
 constexpr QRgb kOpaque = 0xff000000u;
 
-QRgb opaque(QRgb c) { return c | kOpaque; }
+QRgb opaque(QRgb c)
+{
+    return c | kOpaque;
+}
 
 void putLe16(QByteArray &out, int v)
 {
@@ -100,7 +103,8 @@ QRgb chooseFreeKey(const QImage &thresholded, QRgb preferred)
     // the first colour the drawing does not use wins, so the choice is stable.
     for (int g = 0; g < 256; ++g) {
         for (int b = 0; b < 256; ++b) {
-            const QRgb candidate = qRgb(qRed(key), (qGreen(key) + g) % 256, (qBlue(key) + 256 - b) % 256);
+            const QRgb candidate =
+                qRgb(qRed(key), (qGreen(key) + g) % 256, (qBlue(key) + 256 - b) % 256);
             if (!used.contains(candidate))
                 return candidate;
         }

@@ -14,9 +14,9 @@ namespace {
 
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
-const QColor kGround(244, 242, 232);     // tiles of every band but the hair
-const QColor kHairGround(92, 114, 150);  // slate blue behind the hairstyles
-const QColor kHeadPanel(252, 244, 214);  // the head-colour column
+const QColor kGround(244, 242, 232);    // tiles of every band but the hair
+const QColor kHairGround(92, 114, 150); // slate blue behind the hairstyles
+const QColor kHeadPanel(252, 244, 214); // the head-colour column
 const QColor kCaptionBlue(22, 44, 190);
 const QColor kCaptionRed(150, 22, 22);
 
@@ -43,7 +43,8 @@ void drawThumbnail(QPainter &p, const KeyedPicture &part, const QRect &area)
         return;
     const QImage cut = keyToAlpha(part.image.copy(drawn), part.key)
                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QSize size = drawn.size().scaled(area.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const QSize size =
+        drawn.size().scaled(area.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     const QImage scaled = cut.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p.drawImage(area.x() + (area.width() - size.width()) / 2,
                 area.y() + (area.height() - size.height()) / 2, scaled);
@@ -90,7 +91,12 @@ QFont captionFont(const QString &text, int maxWidth, int maxPixels)
     return font;
 }
 
-enum class Pointer { Triangle, Line, SlantUp };
+enum class Pointer
+{
+    Triangle,
+    Line,
+    SlantUp
+};
 
 // A framed caption with its pointer toward the tiles on its right.
 void drawCaption(QPainter &p, const QString &text, const QRect &box, const QColor &ink,

@@ -51,15 +51,21 @@ QList<PartSpec> partSpecs()
     };
     for (const PartFamily &f : kNumberedFamilies)
         for (int n = 1; n <= f.count; ++n)
-            specs.append({QString::fromLatin1(f.prefix) + QString::number(n), f.layer,
-                          canvasOf(f.layer)});
+            specs.append(
+                {QString::fromLatin1(f.prefix) + QString::number(n), f.layer, canvasOf(f.layer)});
     specs.append({QStringLiteral("Souliers"), LayerId::Sou, canvasOf(LayerId::Sou)});
     specs.append({QStringLiteral("Souliers2"), LayerId::Sou, canvasOf(LayerId::Sou)});
     specs.append({QStringLiteral("Rien"), LayerId::Sou, QSize(8, 8)});
     return specs;
 }
 
-enum class Background { FixedKey, FreeKey, Opaque, Alpha };
+enum class Background
+{
+    FixedKey,
+    FreeKey,
+    Opaque,
+    Alpha
+};
 
 struct BuiltinSpec
 {
@@ -69,7 +75,10 @@ struct BuiltinSpec
     QRgb key;
 };
 
-QSize boxSize(LayerId id) { return {layerSpec(id).box.width, layerSpec(id).box.height}; }
+QSize boxSize(LayerId id)
+{
+    return {layerSpec(id).box.width, layerSpec(id).box.height};
+}
 
 QList<BuiltinSpec> builtinSpecs()
 {
@@ -193,7 +202,8 @@ void makeDir(const QString &path)
 int renderAll(const Options &o)
 {
     if (o.parts.isEmpty() || o.faces.isEmpty() || o.builtinSrc.isEmpty() || o.builtinOut.isEmpty())
-        throw QuiroError(QStringLiteral("--parts, --faces, --builtin-src et --builtin-out sont requis"));
+        throw QuiroError(
+            QStringLiteral("--parts, --faces, --builtin-src et --builtin-out sont requis"));
     const QList<PartSpec> specs = partSpecs();
     if (specs.size() != kPartFileCount)
         throw QuiroError(QStringLiteral("La liste des fichiers de parties est incomplète"));
@@ -214,8 +224,7 @@ int renderAll(const Options &o)
     std::map<QString, KeyedPicture> parts;
     for (const PartSpec &s : specs) {
         const QString svg = o.parts + QLatin1Char('/') + s.name + QStringLiteral(".svg");
-        const QImage drawing =
-            QFileInfo::exists(svg) ? renderSvg(svg, s.canvas) : placeholder(s);
+        const QImage drawing = QFileInfo::exists(svg) ? renderSvg(svg, s.canvas) : placeholder(s);
         const QImage thresholded = thresholdAlpha(drawing);
         const QRgb key = chooseFreeKey(thresholded, kPartKey);
         KeyedPicture keyed{flattenOnKey(thresholded, key), key};
@@ -228,7 +237,8 @@ int renderAll(const Options &o)
     for (const BuiltinSpec &b : builtinSpecs()) {
         const QString file = QString::fromLatin1(b.file);
         const QString stem = QFileInfo(file).completeBaseName();
-        const QImage drawing = renderSvg(o.builtinSrc + QLatin1Char('/') + stem + QStringLiteral(".svg"), b.size);
+        const QImage drawing =
+            renderSvg(o.builtinSrc + QLatin1Char('/') + stem + QStringLiteral(".svg"), b.size);
         const QString out = o.builtinOut + QLatin1Char('/') + file;
         switch (b.background) {
         case Background::FixedKey:
@@ -329,7 +339,8 @@ QImage composeAvatar(const std::map<LayerId, KeyedPicture> &chosen)
             size = fitInto(size, QSize(box.width, box.height));
         if (size.isEmpty())
             continue;
-        const QImage scaled = part.image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage scaled =
+            part.image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         p.drawImage(box.left, box.top, keyToAlpha(scaled, part.key));
     }
     p.end();
@@ -370,9 +381,9 @@ int contactSheet(const Options &o)
         for (int i = 0; i < names.size(); ++i) {
             const KeyedPicture &part = parts.value(names[i]);
             const QPoint at((i % columns) * cell.width() + 5, (i / columns) * cell.height() + 5);
-            const QImage shown =
-                keyToAlpha(part.image, part.key)
-                    .scaled(part.image.size() * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QImage shown = keyToAlpha(part.image, part.key)
+                                     .scaled(part.image.size() * scale, Qt::KeepAspectRatio,
+                                             Qt::SmoothTransformation);
             p.setPen(QColor(120, 120, 120));
             p.drawRect(QRect(at, shown.size()).adjusted(-1, -1, 0, 0));
             p.drawImage(at, shown);
@@ -388,7 +399,8 @@ int contactSheet(const Options &o)
             names.append(QString::fromLatin1(f.prefix) + QString::number(n));
         familySheet(QString::fromLatin1(f.prefix), names);
     }
-    familySheet(QStringLiteral("Souliers"), {QStringLiteral("Souliers"), QStringLiteral("Souliers2")});
+    familySheet(QStringLiteral("Souliers"),
+                {QStringLiteral("Souliers"), QStringLiteral("Souliers2")});
 
     // A dozen avatars from random parts, in the default head geometry.
     QRandomGenerator rng(o.seed);
@@ -409,7 +421,8 @@ int contactSheet(const Options &o)
         }
         chosen[LayerId::Sou] =
             parts.value(rng.bounded(2) ? QStringLiteral("Souliers") : QStringLiteral("Souliers2"));
-        p.drawImage((i % columns) * kStageWidth, (i / columns) * kStageHeight, composeAvatar(chosen));
+        p.drawImage((i % columns) * kStageWidth, (i / columns) * kStageHeight,
+                    composeAvatar(chosen));
     }
     p.end();
     saveSheet(sheet, o.contact + QStringLiteral("/avatars.png"));

@@ -41,7 +41,10 @@ QString facePath(const QString &name)
     return QStringLiteral(QUIRO_FACES_DIR "/") + name + QStringLiteral(".bmp");
 }
 
-int luminance(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000; }
+int luminance(QRgb c)
+{
+    return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000;
+}
 
 // First pixel of a straight run that is not dark, or an empty string.
 QString firstLightPixel(const QImage &img, QPoint from, QPoint to)
@@ -111,7 +114,8 @@ private slots:
         const QRgb key = bmp.pixel(0, bmp.height() - 1);
 
         const QString svg = QStringLiteral(QUIRO_PART_SOURCES "/") + name + QStringLiteral(".svg");
-        QVERIFY2(QFile::exists(svg), qPrintable(svg + QStringLiteral(" missing: provisional picture")));
+        QVERIFY2(QFile::exists(svg),
+                 qPrintable(svg + QStringLiteral(" missing: provisional picture")));
         QSvgRenderer renderer(svg);
         QImage drawing(canvas, QImage::Format_ARGB32_Premultiplied);
         drawing.fill(Qt::transparent);
@@ -124,10 +128,11 @@ private slots:
                 const bool drawn = qAlpha(drawing.pixel(x, y)) >= 128;
                 const bool keyed = bmp.pixel(x, y) == key;
                 if (drawn == keyed)
-                    QFAIL(qPrintable(QStringLiteral("(%1, %2): %3")
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(drawn ? "drawn in the key colour" : "background not key")));
+                    QFAIL(qPrintable(
+                        QStringLiteral("(%1, %2): %3")
+                            .arg(x)
+                            .arg(y)
+                            .arg(drawn ? "drawn in the key colour" : "background not key")));
             }
     }
 
@@ -144,8 +149,9 @@ private slots:
                 h.addData(QByteArrayView(reinterpret_cast<const char *>(img.constScanLine(y)),
                                          img.width() * 4));
             const QByteArray digest = h.result();
-            QVERIFY2(!seen.contains(digest),
-                     qPrintable(r.name + QStringLiteral(" has the pixels of ") + seen.value(digest)));
+            QVERIFY2(
+                !seen.contains(digest),
+                qPrintable(r.name + QStringLiteral(" has the pixels of ") + seen.value(digest)));
             seen.insert(digest, r.name);
         }
     }
@@ -182,7 +188,8 @@ private slots:
             int dark = 0;
             for (int y = b.yFirst; y < b.yLast; ++y)
                 dark += luminance(m_strip.pixel(bound + 1, y)) < 80;
-            QVERIFY2(dark < (b.yLast - b.yFirst) / 2, qPrintable(QStringLiteral("after %1").arg(bound)));
+            QVERIFY2(dark < (b.yLast - b.yFirst) / 2,
+                     qPrintable(QStringLiteral("after %1").arg(bound)));
         }
     }
 
@@ -196,16 +203,20 @@ private slots:
         int previous = kDiscStackTopLine;
         for (int bound : head.bounds) {
             light = firstLightPixel(m_strip, {kDiscStackLeft, bound}, {kDiscStackRight, bound});
-            QVERIFY2(light.isEmpty(), qPrintable(QStringLiteral("row bound %1: ").arg(bound) + light));
+            QVERIFY2(light.isEmpty(),
+                     qPrintable(QStringLiteral("row bound %1: ").arg(bound) + light));
             // The disc between two dividers is coloured, not frame.
-            const QRgb middle = m_strip.pixel((kDiscStackLeft + kDiscStackRight) / 2, (previous + bound) / 2);
-            QVERIFY2(luminance(middle) >= 80, qPrintable(QStringLiteral("disc above %1").arg(bound)));
+            const QRgb middle =
+                m_strip.pixel((kDiscStackLeft + kDiscStackRight) / 2, (previous + bound) / 2);
+            QVERIFY2(luminance(middle) >= 80,
+                     qPrintable(QStringLiteral("disc above %1").arg(bound)));
             previous = bound;
         }
         // Blank below the last disc.
         for (int y = head.bounds.back() + 2; y < kStripHeight - 1; ++y)
             for (int x = 1; x < head.xLast; ++x)
-                QVERIFY2(luminance(m_strip.pixel(x, y)) > 200, qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+                QVERIFY2(luminance(m_strip.pixel(x, y)) > 200,
+                         qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
     }
 
     void stripRuleAndRightEdge()
@@ -217,12 +228,14 @@ private slots:
         QVERIFY(firstLightPixel(m_strip, {left, ruleTop}, {right, ruleTop}).isEmpty());
         QVERIFY(firstLightPixel(m_strip, {left, ruleTop + 2}, {right, ruleTop + 2}).isEmpty());
         for (int x = left + 1; x < right; ++x)
-            QVERIFY2(luminance(m_strip.pixel(x, ruleTop + 1)) > 200, qPrintable(QString::number(x)));
+            QVERIFY2(luminance(m_strip.pixel(x, ruleTop + 1)) > 200,
+                     qPrintable(QString::number(x)));
 
         QString light = firstLightPixel(m_strip, {right, 0}, {right, kStripHeight - 1});
         QVERIFY2(light.isEmpty(), qPrintable(light));
         for (int y = 0; y < kStripHeight; ++y)
-            QVERIFY2(luminance(m_strip.pixel(kStripWidth - 1, y)) > 200, qPrintable(QString::number(y)));
+            QVERIFY2(luminance(m_strip.pixel(kStripWidth - 1, y)) > 200,
+                     qPrintable(QString::number(y)));
     }
 
     void shoePicker()
@@ -232,7 +245,8 @@ private slots:
         QCOMPARE(picker.format(), QImage::Format_Indexed8);
         QCOMPARE(picker.size(), QSize(kShoePickerWidth, kShoePickerHeight));
         const QImage rgb = picker.convertToFormat(QImage::Format_RGB32);
-        QString light = firstLightPixel(rgb, {kShoeDividerX, 2}, {kShoeDividerX, kShoePickerHeight - 3});
+        QString light =
+            firstLightPixel(rgb, {kShoeDividerX, 2}, {kShoeDividerX, kShoePickerHeight - 3});
         QVERIFY2(light.isEmpty(), qPrintable(light));
         for (int x = 0; x < kShoePickerWidth; ++x)
             QCOMPARE(rgb.pixel(x, 0), qRgb(255, 255, 255));
@@ -285,7 +299,8 @@ private slots:
         QCOMPARE(img.size(), size);
         if (key >= 0) {
             img = img.convertToFormat(QImage::Format_RGB32);
-            QCOMPARE(img.pixel(0, img.height() - 1), qRgb(key >> 16, (key >> 8) & 0xff, key & 0xff));
+            QCOMPARE(img.pixel(0, img.height() - 1),
+                     qRgb(key >> 16, (key >> 8) & 0xff, key & 0xff));
             // The key is background, not all of the picture.
             int other = 0;
             for (int y = 0; y < img.height(); ++y)
