@@ -13,6 +13,12 @@
 #include <array>
 #include <limits>
 
+#if defined(__has_feature)
+#define QUIRO_HAS_ASAN __has_feature(address_sanitizer)
+#else
+#define QUIRO_HAS_ASAN 0
+#endif
+
 using namespace quiro;
 
 namespace {
@@ -712,6 +718,9 @@ void TestBmpDecoder::decodes300x300InUnderAMillisecond()
     }
     QCOMPARE(image.pixel(299, 0), 0xff000000 | rows[0][299]);
     qInfo("fastest 300x300 24-bit decode: %lld us", fastest / 1000);
+#if !defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__) || QUIRO_HAS_ASAN
+    QSKIP("timing is only meaningful in an optimised build without sanitizers");
+#endif
     QVERIFY2(fastest < 1'000'000, qPrintable(QString::number(fastest / 1000) + " us"));
 }
 
