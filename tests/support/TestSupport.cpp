@@ -57,13 +57,15 @@ void writeBmp24(const QString &path, const QImage &source)
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int stride = (image.width() * 3 + 3) & ~3;
     QByteArray bytes = header(image.width(), image.height(), 24, 0, stride * image.height());
+    bytes.reserve(bytes.size() + stride * image.height());
+    QByteArray row(stride, '\0');
     for (int y = image.height() - 1; y >= 0; --y) {
-        QByteArray row(stride, '\0');
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        char *out = row.data();
         for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            row[3 * x] = char(qBlue(p));
-            row[3 * x + 1] = char(qGreen(p));
-            row[3 * x + 2] = char(qRed(p));
+            out[3 * x] = char(qBlue(line[x]));
+            out[3 * x + 1] = char(qGreen(line[x]));
+            out[3 * x + 2] = char(qRed(line[x]));
         }
         bytes += row;
     }
@@ -95,10 +97,11 @@ QImage makePartImage(int w, int h, QRgb key, QRect drawn, QRgb colour)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(key);
-    for (int y = drawn.top(); y <= drawn.bottom(); ++y)
-        for (int x = drawn.left(); x <= drawn.right(); ++x)
-            if (x >= 0 && y >= 0 && x < w && y < h)
-                image.setPixel(x, y, colour);
+    const QRect r = drawn.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(line + r.left(), line + r.right() + 1, colour | 0xff000000u);
+    }
     return image;
 }
 
