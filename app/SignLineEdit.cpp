@@ -5,68 +5,109 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QValidator>
 
 namespace quiro {
 
-namespace {
-
+// Judges every change of the text against the text just before it. Within
+// the limit anything goes; above it only a change that takes one run of
+// characters out (a delete, a backspace, a cut) is let through, so a long
+// prompt can shrink but nothing can be typed or pasted into it. An undo or a
+// redo brings back a text the box already had, so it passes as it is; if it
+// did not, the line control would remember an invalid state and stop
+// refusing the edits after it.
 class GrowthLimit : public QValidator
 {
 public:
-    explicit GrowthLimit(int limit) : m_limit(limit) {}
+    explicit GrowthLimit(int limit, QObject *parent) : QValidator(parent), m_limit(limit) {}
 
     State validate(QString &input, int &) const override
     {
-        // Shorter than before is always fine: deleting from a long prompt.
-        if (input.size() <= m_limit || input.size() < m_previous)
+        if (restoring || input.size() <= m_limit || input == m_previous ||
+            removesOneRun(m_previous, input))
             return Acceptable;
         return Invalid;
     }
 
-    void remember(const QString &text) { m_previous = text.size(); }
+    void remember(const QString &text) { m_previous = text; }
+    bool restoring = false;
 
 private:
+    static bool removesOneRun(const QString &before, const QString &now)
+    {
+        if (now.size() >= before.size())
+            return false;
+        qsizetype head = 0;
+        while (head < now.size() && now[head] == before[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < now.size() - head &&
+               now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
+            ++tail;
+        return head + tail == now.size();
+    }
+
     int m_limit;
-    qsizetype m_previous = 0;
+    QString m_previous;
 };
 
-} // namespace
-
 SignLineEdit::SignLineEdit(const QString &text, int maxUserLength, QWidget *parent)
-    : QLineEdit(text, parent), m_maxUserLength(maxUserLength)
+    : QLineEdit(text, parent), m_limit(new GrowthLimit(maxUserLength, this)),
+      m_maxUserLength(maxUserLength)
 {
-    auto *limit = new GrowthLimit(maxUserLength);
-    limit->setParent(this);
-    limit->remember(text);
-    setValidator(limit);
+    m_limit->remember(text);
+    setValidator(m_limit);
+    // textChanged comes after every change that was kept, so the validator
+    // always compares with the text the user sees.
     connect(this, &QLineEdit::textChanged, this,
-            [limit](const QString &now) { limit->remember(now); });
+            [limit = m_limit](const QString &now) { limit->remember(now); });
+}
+
+template <typename Step> void SignLineEdit::restore(Step &&step)
+{
+    const QScopedValueRollback<bool> pass(m_limit->restoring, true);
+    step();
+}
+
+void SignLineEdit::insertWithinLimit(const QString &text)
+{
+    if (isReadOnly())
+        return;
+    QString piece = text;
+    // One line only: what follows a line break is not part of the paste.
+    const qsizetype eol = piece.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (eol >= 0)
+        piece.truncate(eol);
+    const qsizetype kept = this->text().size() - selectedText().size();
+    const qsizetype room = std::max<qsizetype>(0, m_maxUserLength - kept);
+    if (piece.size() > room) {
+        piece.truncate(room);
+        // Never keep half of a character written as two UTF-16 units.
+        if (!piece.isEmpty() && piece.back().isHighSurrogate())
+            piece.chop(1);
+    }
+    if (!piece.isEmpty())
+        insert(piece);
 }
 
 void SignLineEdit::pasteWithinLimit()
 {
-    if (isReadOnly())
-        return;
-    QString clip = QGuiApplication::clipboard()->text();
-    // One line only: what follows a line break is not part of the paste.
-    const qsizetype eol = clip.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
-    if (eol >= 0)
-        clip.truncate(eol);
-    const qsizetype remaining = text().size() - selectedText().size();
-    const qsizetype room = std::max<qsizetype>(0, m_maxUserLength - remaining);
-    if (clip.size() > room)
-        clip.truncate(room);
-    if (!clip.isEmpty() || hasSelectedText())
-        insert(clip);
+    insertWithinLimit(QGuiApplication::clipboard()->text());
 }
 
 void SignLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event == QKeySequence::Paste) {
-        pasteWithinLimit();
+        if (!isReadOnly())
+            pasteWithinLimit();
         event->accept();
+        return;
+    }
+    if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
+        restore([&] { QLineEdit::keyPressEvent(event); });
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -74,15 +115,39 @@ void SignLineEdit::keyPressEvent(QKeyEvent *event)
 
 void SignLineEdit::contextMenuEvent(QContextMenuEvent *event)
 {
+    // The standard menu's actions carry no object names; they are known by
+    // their caption before the shortcut, in QLineEdit's own translation.
+    auto isAction = [](const QAction *action, const char *caption) {
+        return action->text().section(u'\t', 0, 0) == QLineEdit::tr(caption);
+    };
     QMenu *menu = createStandardContextMenu();
     for (QAction *action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
+        if (isAction(action, "&Paste")) {
+            disconnect(action, &QAction::triggered, this, nullptr);
             connect(action, &QAction::triggered, this, &SignLineEdit::pasteWithinLimit);
+        } else if (isAction(action, "&Undo")) {
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, [this] { restore([this] { undo(); }); });
+        } else if (isAction(action, "&Redo")) {
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, [this] { restore([this] { redo(); }); });
         }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+void SignLineEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle-button paste of the X11 selection follows the same limit.
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        deselect();
+        insertWithinLimit(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 } // namespace quiro

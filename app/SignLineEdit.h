@@ -4,6 +4,8 @@
 
 namespace quiro {
 
+class GrowthLimit;
+
 // An edit box whose user can never make the text longer than maxUserLength
 // characters, by typing, pasting or dropping, while a longer text already in
 // the box (the prompt) is never cut: deleting from it is always allowed.
@@ -16,14 +18,21 @@ class SignLineEdit : public QLineEdit
 public:
     SignLineEdit(const QString &text, int maxUserLength, QWidget *parent = nullptr);
     int maxUserLength() const { return m_maxUserLength; }
-    // Inserts what fits of the clipboard's text in place of the selection.
+    // Inserts, in place of the selection, as much of the first line of text
+    // as the limit leaves room for; nothing changes when none of it fits.
+    void insertWithinLimit(const QString &text);
+    // The same with the clipboard's text: the keyboard and menu paste.
     void pasteWithinLimit();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    template <typename Step> void restore(Step &&step);
+
+    GrowthLimit *m_limit;
     int m_maxUserLength;
 };
 

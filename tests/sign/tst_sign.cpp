@@ -1,0 +1,575 @@
+// With-or-without toggles, the sign board with its two lines, the pole and
+// the hand, driven through the real widgets of the main window.
+#include "app/MainWindow.h"
+#include "app/SignLineEdit.h"
+#include "app/Widgets.h"
+#include "stage/Editor.h"
+#include "stage/Layer.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quiro;
+using namespace quiro::test;
+
+namespace {
+
+const QString kPrompt1 = QStringLiteral("    Ecrivez ICI, votre ligne 1");
+const QString kPrompt2 = QStringLiteral("    Ecrivez ICI, votre ligne 2");
+const QString kCaption1 = QStringLiteral("Bienvenue ! sur le forum !!!!");
+const QString kCaption2 = QStringLiteral("Présentez-vous, Participez.");
+const QRgb kBlankKey = qRgb(255, 0, 255); // what the test's blank part is drawn in
+
+// A shown main window over a working folder holding all 152 parts, with the
+// default avatar composed by its first activation.
+struct Stage
+{
+    WorkingFolder folder;
+    RecordingDesktop desktop;
+    std::unique_ptr<MainWindow> window;
+
+    Stage()
+    {
+        folder.writeAllParts();
+        window = std::make_unique<MainWindow>(desktop);
+        window->show();
+        window->activateWindow();
+    }
+    bool ready() { return QTest::qWaitForWindowExposed(window.get()) && window->activated(); }
+    Editor &editor() { return window->editor(); }
+    SpeedButton *button(const char *name) { return window->findChild<SpeedButton *>(name); }
+    void click(const char *name)
+    {
+        SpeedButton *b = button(name);
+        QVERIFY2(b, name);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QImage shot() { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+// The colour a part layer shows in its box: the test parts are solid.
+QRgb shownColour(const Layer &layer)
+{
+    const QImage &p = layer.picture();
+    return p.isNull() ? 0 : p.pixel(p.width() / 2, p.height() / 2) | 0xff000000u;
+}
+
+bool sameIn(const QImage &a, const QImage &b, const QRect &r)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+// True when text can be had from whole by deleting characters.
+bool isLeftOverOf(const QString &text, const QString &whole)
+{
+    qsizetype at = 0;
+    for (QChar c : text) {
+        at = whole.indexOf(c, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// Plays a small key script on a widget: "{Name}" is a key or a shortcut,
+// any other character is typed. after() runs after every step.
+void play(QWidget *w, const QString &script, const std::function<void()> &after)
+{
+    static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{
+        {"End", {Qt::Key_End, Qt::NoModifier}},
+        {"Home", {Qt::Key_Home, Qt::NoModifier}},
+        {"Back", {Qt::Key_Backspace, Qt::NoModifier}},
+        {"Del", {Qt::Key_Delete, Qt::NoModifier}},
+        {"ShiftLeft", {Qt::Key_Left, Qt::ShiftModifier}},
+        {"All", {Qt::Key_A, Qt::ControlModifier}},
+        {"Paste", {Qt::Key_V, Qt::ControlModifier}},
+        {"ShiftIns", {Qt::Key_Insert, Qt::ShiftModifier}},
+        {"Cut", {Qt::Key_X, Qt::ControlModifier}},
+        {"Undo", {Qt::Key_Z, Qt::ControlModifier}},
+        {"Redo", {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}},
+    };
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        if (script[i] == u'{') {
+            const qsizetype close = script.indexOf(u'}', i);
+            const auto key = keys.value(script.mid(i + 1, close - i - 1));
+            QVERIFY2(key.first != 0, qPrintable(script.mid(i)));
+            QTest::keyClick(w, key.first, key.second);
+            i = close;
+        } else {
+            QTest::keyClick(w, script[i].toLatin1());
+        }
+        after();
+    }
+}
+
+} // namespace
+
+class TestSign : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void toggleCourse_data();
+    void toggleCourse();
+    void failedTakeOffTriesPutBackNext();
+    void togglesAreIndependent();
+    void afterResetFirstClickShowsNoChange();
+    void pickWhileTakenOffThenPutBack();
+    void controlsOfThePanels_data();
+    void controlsOfThePanels();
+    void signTextFromKeys_data();
+    void signTextFromKeys();
+    void contextMenuKeepsTheLimit();
+    void boardPoleAndHandInPixels();
+    void signLinesDrawnInTheirBoxes();
+};
+
+void TestSign::toggleCourse_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("layer");
+    QTest::addColumn<QString>("putBack");
+    auto row = [](const char *name, const char *button, int slot, LayerId layer,
+                  const char *putBack) {
+        QTest::newRow(name) << QString::fromLatin1(button) << slot << int(layer)
+                            << QString::fromLatin1(putBack);
+    };
+    row("hair_puts_back_Ch18", "SpeedButton2", 1, LayerId::Ch, "Ch18");
+    row("eyebrows_put_back_So1", "SpeedButton3", 2, LayerId::So, "So1");
+    row("eyes_put_back_Oe9", "SpeedButton4", 3, LayerId::Oe, "Oe9");
+    row("mouth_puts_back_Bo1", "SpeedButton5", 4, LayerId::Bo, "Bo1");
+    row("beard_puts_back_Ba1", "SpeedButton6", 5, LayerId::Ba, "Ba1");
+    row("hat_puts_back_Ca1", "SpeedButton7", 6, LayerId::Ca, "Ca1");
+    row("item_puts_back_Di1", "SpeedButton8", 7, LayerId::Di, "Di1");
+    row("glasses_put_back_Lu1", "SpeedButton9", 8, LayerId::Lu, "Lu1");
+    row("feet_put_back_Souliers2", "SpeedButton12", 9, LayerId::Sou, "Souliers2");
+}
+
+// Off, back with the fixed part, then a failed put-back: the slot has flipped,
+// the layer keeps the blank, the error names the file, the next click goes on.
+void TestSign::toggleCourse()
+{
+    QFETCH(QString, button);
+    QFETCH(int, slot);
+    QFETCH(int, layer);
+    QFETCH(QString, putBack);
+    Stage s;
+    QVERIFY(s.ready());
+    Editor &e = s.editor();
+    Layer &l = e.layer(LayerId(layer));
+    const QByteArray name = button.toLatin1();
+    // Another element is current: the toggle acts on its own layer anyway.
+    e.ElementCode = 6;
+    const Box box = l.box();
+    QVERIFY(shownColour(l) != kBlankKey);
+
+    s.click(name);
+    QCOMPARE(int(e.HideFlags[size_t(slot)]), 1);
+    QCOMPARE(shownColour(l), kBlankKey);
+    QVERIFY(!s.button(name)->isDown());
+
+    s.click(name);
+    QCOMPARE(int(e.HideFlags[size_t(slot)]), 0);
+    QCOMPARE(shownColour(l), s.folder.colourOf(putBack));
+    QVERIFY(!s.button(name)->isDown());
+    QCOMPARE(l.box(), box);
+    QVERIFY(l.visible());
+    QCOMPARE(e.ElementCode, 6);
+    QCOMPARE(e.label7(), QStringLiteral("- - -"));
+    for (int other = 1; other <= 9; ++other)
+        QCOMPARE(int(e.HideFlags[size_t(other)]), 0);
+    QVERIFY(s.desktop.errors.isEmpty());
+
+    s.folder.remove(putBack);
+    s.click(name); // off again
+    s.click(name); // the put-back file is missing
+    QCOMPARE(int(e.HideFlags[size_t(slot)]), 0);
+    QCOMPARE(shownColour(l), kBlankKey);
+    QCOMPARE(s.desktop.errors.size(), 1);
+    QVERIFY2(s.desktop.errors[0].contains(QDir::cleanPath(s.folder.facesPath(putBack))),
+             qPrintable(s.desktop.errors[0]));
+    QVERIFY(!s.button(name)->isDown());
+
+    s.click(name); // the slot is clear, so this takes the part off
+    QCOMPARE(int(e.HideFlags[size_t(slot)]), 1);
+    QCOMPARE(shownColour(l), kBlankKey);
+    QCOMPARE(s.desktop.errors.size(), 1);
+}
+
+void TestSign::failedTakeOffTriesPutBackNext()
+{
+    Stage s;
+    QVERIFY(s.ready());
+    Editor &e = s.editor();
+    const Layer &hat = e.layer(LayerId::Ca);
+    QCOMPARE(shownColour(hat), s.folder.colourOf("Ca9"));
+    s.folder.remove(QStringLiteral("Rien"));
+
+    s.click("SpeedButton7");
+    QCOMPARE(int(e.HideFlags[6]), 1);
+    QCOMPARE(shownColour(hat), s.folder.colourOf("Ca9"));
+    QCOMPARE(s.desktop.errors.size(), 1);
+    QVERIFY(s.desktop.errors[0].contains(QDir::cleanPath(s.folder.facesPath("Rien"))));
+
+    s.click("SpeedButton7");
+    QCOMPARE(int(e.HideFlags[6]), 0);
+    QCOMPARE(shownColour(hat), s.folder.colourOf("Ca1"));
+    QCOMPARE(s.desktop.errors.size(), 1);
+}
+
+// Every part taken off, one after the other, then every part put back: a
+// click on one toggle never decides what another one does.
+void TestSign::togglesAreIndependent()
+{
+    Stage s;
+    QVERIFY(s.ready());
+    Editor &e = s.editor();
+    QCOMPARE(kToggles.size(), size_t(9));
+    for (const ToggleSpec &t : kToggles) {
+        s.click(t.button);
+        QCOMPARE(shownColour(e.layer(t.layer)), kBlankKey);
+    }
+    for (int slot = 1; slot <= 9; ++slot)
+        QCOMPARE(int(e.HideFlags[size_t(slot)]), 1);
+    for (const ToggleSpec &t : kToggles) {
+        s.click(t.button);
+        QCOMPARE(int(e.HideFlags[size_t(t.slot)]), 0);
+        for (const ToggleSpec &later : kToggles)
+            if (later.slot > t.slot)
+                QCOMPARE(shownColour(e.layer(later.layer)), kBlankKey);
+        const QString file = QString::fromLatin1(t.putBack).mid(7).chopped(4);
+        QCOMPARE(shownColour(e.layer(t.layer)), s.folder.colourOf(file));
+    }
+    QVERIFY(s.desktop.errors.isEmpty());
+}
+
+void TestSign::afterResetFirstClickShowsNoChange()
+{
+    Stage s;
+    QVERIFY(s.ready());
+    Editor &e = s.editor();
+    s.click("SpeedButton2"); // hair off: the reset must clear this slot
+    s.click("BRaz");
+    QCOMPARE(shownColour(e.layer(LayerId::Ch)), kBlankKey);
+    const QImage before = s.shot();
+    for (const ToggleSpec &t : kToggles)
+        s.click(t.button);
+    for (int slot = 1; slot <= 9; ++slot)
+        QCOMPARE(int(e.HideFlags[size_t(slot)]), 1);
+    QVERIFY(sameIn(before, s.shot(), QRect(0, 0, kStageWidth, kStageHeight)));
+
+    for (const ToggleSpec &t : kToggles) {
+        s.click(t.button);
+        const QString file = QString::fromLatin1(t.putBack).mid(7).chopped(4);
+        QCOMPARE(shownColour(e.layer(t.layer)), s.folder.colourOf(file));
+    }
+    QVERIFY(!sameIn(before, s.shot(), QRect(0, 0, kStageWidth, kStageHeight)));
+    QVERIFY(s.desktop.errors.isEmpty());
+}
+
+void TestSign::pickWhileTakenOffThenPutBack()
+{
+    Stage s;
+    QVERIFY(s.ready());
+    Editor &e = s.editor();
+    const Layer &hair = e.layer(LayerId::Ch);
+    s.click("SpeedButton2");
+    QCOMPARE(shownColour(hair), kBlankKey);
+
+    // The second hair of the strip, picked while the hair is off.
+    QWidget *strip = s.window->findChild<QWidget *>("VuTous");
+    QVERIFY(strip);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(50, 20));
+    QCOMPARE(shownColour(hair), s.folder.colourOf("Ch2"));
+    QCOMPARE(int(e.HideFlags[1]), 1);
+
+    s.click("SpeedButton2"); // the slot is set: this puts the fixed hair back
+    QCOMPARE(shownColour(hair), s.folder.colourOf("Ch18"));
+    QCOMPARE(int(e.HideFlags[1]), 0);
+    s.click("SpeedButton2");
+    QCOMPARE(shownColour(hair), kBlankKey);
+    QVERIFY(s.desktop.errors.isEmpty());
+}
+
+void TestSign::controlsOfThePanels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect"); // within the parent
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    auto row = [](const char *name, QRect rect, const char *parent, const QString &text, int px,
+                  bool bold) {
+        QTest::newRow(name) << QString::fromLatin1(name) << rect << QString::fromLatin1(parent)
+                            << text << px << bold;
+    };
+    row("SpeedButton2", {8, 288, 73, 17}, "Pan", "Cheveux", 13, false);
+    row("SpeedButton7", {80, 288, 65, 17}, "Pan", "Chapeaux", 13, false);
+    row("SpeedButton9", {8, 304, 73, 17}, "Pan", "Lunettes", 13, false);
+    row("SpeedButton5", {80, 304, 65, 17}, "Pan", "Bouches", 13, false);
+    row("SpeedButton4", {8, 320, 41, 17}, "Pan", "Yeux", 13, false);
+    row("SpeedButton6", {48, 320, 41, 17}, "Pan", "Barbe", 13, false);
+    row("SpeedButton3", {88, 320, 57, 17}, "Pan", "Sourcils", 13, false);
+    row("SpeedButton8", {64, 336, 81, 17}, "Pan", "Accessoires", 13, false);
+    row("SpeedButton12", {8, 352, 57, 19}, "Pan", "Pieds", 13, false);
+    row("SpeedButton10", {64, 352, 81, 19}, "Pan", "Pancarte", 13, false);
+    row("SpeedButton11", {8, 336, 57, 17}, "Pan", "MainG", 13, false);
+    row("Label1", {36, 272, 88, 13}, "Pan", "Avec ou Sans :", 11, true);
+    row("Label3", {8, 37, 130, 26}, "Panel1",
+        QStringLiteral("Pancarte : de 2 lignes\r\nde 17 à 25 caractères."), 11, true);
+    row("Edit1", {0, 66, 143, 21}, "Panel1", kPrompt1, 11, false);
+    row("Edit2", {0, 85, 143, 21}, "Panel1", kPrompt2, 11, false);
+}
+
+void TestSign::controlsOfThePanels()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    QFETCH(QString, parent);
+    QFETCH(QString, text);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    Stage s;
+    QWidget *w = s.window->findChild<QWidget *>(name);
+    QVERIFY(w);
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    QCOMPARE(w->geometry(), rect);
+    QCOMPARE(w->font().family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(w->font().pixelSize(), pixelSize);
+    QCOMPARE(w->font().bold(), bold);
+    if (auto *b = qobject_cast<SpeedButton *>(w))
+        QCOMPARE(b->caption(), text);
+    else if (auto *label = qobject_cast<QLabel *>(w))
+        QCOMPARE(label->text(), text);
+    else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->palette().color(QPalette::Base), QColor(240, 240, 240));
+    } else
+        QFAIL("unexpected kind of control");
+}
+
+void TestSign::signTextFromKeys_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expected");
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn");
+    const QString word = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCD"); // 30 letters
+    auto row = [](const char *name, int box, const QString &clip, const QString &script,
+                  const QString &expected) {
+        QTest::newRow(name) << box << clip << script << expected;
+    };
+    row("deleting_last_prompt_char_keeps_29_with_leading_spaces", 1, {}, "{End}{Back}",
+        kPrompt1.left(29));
+    row("select_all_and_one_letter", 1, {}, "{All}Q", "Q");
+    row("typing_stops_at_25", 1, {}, "{All}" + word, word.left(25));
+    row("letter_at_end_of_whole_prompt_refused", 1, {}, "{End}z", kPrompt1);
+    row("letter_over_one_char_of_prompt_refused", 1, {}, "{End}{ShiftLeft}z", kPrompt1);
+    row("prompt_cut_to_25_takes_no_more", 1, {}, "{End}{Back}{Back}{Back}{Back}{Back}z",
+        kPrompt1.left(25));
+    row("prompt_cut_to_24_takes_one", 1, {}, "{End}{Back}{Back}{Back}{Back}{Back}{Back}zy",
+        kPrompt1.left(24) + "z");
+    row("paste_stops_at_25", 1, alphabet, "{All}{Paste}", alphabet.left(25));
+    row("shift_insert_paste_stops_at_25", 1, alphabet, "{All}{ShiftIns}", alphabet.left(25));
+    row("paste_into_30_char_prompt_adds_nothing", 1, alphabet, "{End}{Paste}", kPrompt1);
+    row("paste_fills_the_room_left", 1, alphabet, "{All}abc{Paste}", "abc" + alphabet.left(22));
+    row("paste_takes_the_first_line", 1, "ab\ncd", "{All}{Paste}", "ab");
+    row("paste_never_splits_a_surrogate_pair", 1, QString(24, u'x') + QStringLiteral("\U0001F600"),
+        "{All}{Paste}", QString(24, u'x'));
+    row("spaces_copied_verbatim", 1, {}, "{All}  a  b  ", "  a  b  ");
+    row("emptied_box_gives_empty_line", 1, {}, "{All}{Back}", "");
+    row("cut_copies_at_once", 1, {}, "{Home}{Del}{All}{Cut}", "");
+    row("undo_of_a_deletion_then_typing_still_refused", 1, {}, "{End}{Back}{Undo}z", kPrompt1);
+    row("second_box_sets_line_2_only", 2, {}, "{All}Salut tout le monde", "Salut tout le monde");
+    row("second_box_typing_stops_at_25", 2, {}, "{All}" + word, word.left(25));
+}
+
+void TestSign::signTextFromKeys()
+{
+    QFETCH(int, box);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, script);
+    QFETCH(QString, expected);
+    Stage s;
+    QVERIFY(s.ready());
+    QGuiApplication::clipboard()->setText(clipboard);
+    auto *edit = s.window->findChild<QLineEdit *>(box == 1 ? "Edit1" : "Edit2");
+    QVERIFY(edit);
+    edit->setFocus();
+    const QString prompt = box == 1 ? kPrompt1 : kPrompt2;
+    const SignBoard &board = s.editor().signBoard();
+    auto line = [&] { return box == 1 ? board.line1() : board.line2(); };
+    auto otherLine = [&] { return box == 1 ? board.line2() : board.line1(); };
+    const QString otherCaption = box == 1 ? kCaption2 : kCaption1;
+    QCOMPARE(edit->text(), prompt);
+    QCOMPARE(line(), box == 1 ? kCaption1 : kCaption2);
+    QSignalSpy changes(edit, &QLineEdit::textChanged);
+
+    play(edit, script, [&] {
+        // Each change is on the board at once, verbatim.
+        if (!changes.isEmpty())
+            QCOMPARE(line(), edit->text());
+        QVERIFY2(edit->text().size() <= 25 || isLeftOverOf(edit->text(), prompt),
+                 qPrintable(edit->text()));
+        QCOMPARE(otherLine(), otherCaption);
+    });
+    QCOMPARE(edit->text(), expected);
+    if (expected != prompt)
+        QCOMPARE(line(), expected);
+}
+
+// Opens the box's own context menu and triggers the entry of that caption.
+void triggerFromMenu(QLineEdit *edit, const char *caption)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &event);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QAction *chosen = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text().startsWith(QLatin1String(caption)))
+            chosen = a;
+    QVERIFY2(chosen && chosen->isEnabled(), caption);
+    chosen->trigger();
+    menu->close();
+}
+
+void TestSign::contextMenuKeepsTheLimit()
+{
+    Stage s;
+    QVERIFY(s.ready());
+    auto *edit = s.window->findChild<QLineEdit *>("Edit2");
+    QVERIFY(edit);
+    edit->setFocus();
+
+    // The menu's undo brings the whole prompt back; typing stays refused.
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(s.editor().signBoard().line2(), kPrompt2.left(29));
+    triggerFromMenu(edit, "&Undo");
+    QCOMPARE(edit->text(), kPrompt2);
+    QCOMPARE(s.editor().signBoard().line2(), kPrompt2);
+    QTest::keyClick(edit, Qt::Key_Z);
+    QCOMPARE(edit->text(), kPrompt2);
+
+    // The menu's paste inserts only what fits.
+    const QString clip = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz");
+    QGuiApplication::clipboard()->setText(clip);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("Yo "));
+    triggerFromMenu(edit, "&Paste");
+    QCOMPARE(edit->text(), QStringLiteral("Yo ") + clip.left(22));
+    QCOMPARE(s.editor().signBoard().line2(), edit->text());
+    QCOMPARE(s.editor().signBoard().line1(), kCaption1);
+}
+
+// Compared with the stage without extras, so nothing depends on the artwork.
+void TestSign::boardPoleAndHandInPixels()
+{
+    Stage s;
+    QVERIFY(s.ready());
+    Editor &e = s.editor();
+    s.click("BRaz"); // parts blank, board, pole and hand hidden
+    QVERIFY(!e.layer(LayerId::P2).visible() && !e.layer(LayerId::Main).visible());
+    QVERIFY(!e.signBoard().visible());
+    const QRect stage(0, 0, kStageWidth, kStageHeight);
+    const QRect board(kSignBoardBox.left, kSignBoardBox.top, kSignBoardBox.width,
+                      kSignBoardBox.height);
+    const Box p2 = e.layer(LayerId::P2).box();
+    // The pole below the board and left of the head.
+    const QRect pole = QRect(p2.left, p2.top, p2.width, p2.height)
+                           .intersected(QRect(0, board.bottom() + 1, 88, kStageHeight));
+    const Box m = e.layer(LayerId::Main).box();
+    const QRect hand(m.left, m.top, m.width, m.height);
+    const QImage bare = s.shot();
+
+    s.click("SpeedButton10");
+    QVERIFY(e.layer(LayerId::P2).visible() && e.signBoard().visible());
+    const QImage signUp = s.shot();
+    QVERIFY(!sameIn(bare, signUp, board));
+    QVERIFY(!sameIn(bare, signUp, pole));
+    QVERIFY(sameIn(bare, signUp, hand));
+
+    s.click("SpeedButton11");
+    QVERIFY(e.layer(LayerId::Main).visible());
+    const QImage both = s.shot();
+    QVERIFY(!sameIn(signUp, both, hand));
+    QVERIFY(sameIn(signUp, both, board));
+    QVERIFY(sameIn(signUp, both, pole));
+
+    s.click("SpeedButton10"); // board and pole go together, the hand stays
+    QVERIFY(!e.layer(LayerId::P2).visible() && !e.signBoard().visible());
+    const QImage handOnly = s.shot();
+    QVERIFY(sameIn(bare, handOnly, board));
+    QVERIFY(sameIn(bare, handOnly, pole));
+    QVERIFY(sameIn(both, handOnly, hand));
+
+    s.click("SpeedButton11");
+    QVERIFY(sameIn(bare, s.shot(), stage));
+    // The stage snapshot follows the same rule: shown again, the board is back.
+    s.click("SpeedButton10");
+    QVERIFY(sameIn(signUp, s.shot(), stage));
+    QVERIFY(!s.button("SpeedButton10")->isDown() && !s.button("SpeedButton11")->isDown());
+}
+
+void TestSign::signLinesDrawnInTheirBoxes()
+{
+    Stage s;
+    QVERIFY(s.ready());
+    auto *edit1 = s.window->findChild<QLineEdit *>("Edit1");
+    auto *edit2 = s.window->findChild<QLineEdit *>("Edit2");
+    QVERIFY(edit1 && edit2);
+    const int left = kSignBoardBox.left;
+    // Rows only line 1 reaches, rows only line 2 reaches, and the board's
+    // right margin beyond both lines' boxes.
+    const QRect line1Only(left, 0, kSignBoardBox.width, 27);
+    const QRect line2Only(left, 34, kSignBoardBox.width, 24);
+    const QRect rightMargin(left + 8 + 313, 0, kSignBoardBox.width - 8 - 313, 58);
+
+    const QImage start = s.shot();
+    QTest::keyClick(edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit1, Qt::Key_Backspace);
+    const QImage noLine1 = s.shot();
+    QVERIFY(!sameIn(start, noLine1, line1Only));
+    QVERIFY(sameIn(start, noLine1, line2Only));
+
+    // Far wider than the box: cut at its right edge, never wrapped below.
+    QTest::keyClicks(edit1, QString(25, u'W'));
+    QCOMPARE(s.editor().signBoard().line1(), QString(25, u'W'));
+    const QImage wide = s.shot();
+    QVERIFY(!sameIn(noLine1, wide, line1Only));
+    QVERIFY(sameIn(noLine1, wide, line2Only));
+    QVERIFY(sameIn(noLine1, wide, rightMargin));
+
+    QTest::keyClick(edit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit2, Qt::Key_Backspace);
+    const QImage noLine2 = s.shot();
+    QVERIFY(!sameIn(wide, noLine2, line2Only));
+    QVERIFY(sameIn(wide, noLine2, line1Only));
+
+    // Hidden and shown again, the board keeps its text.
+    s.click("SpeedButton10");
+    s.click("SpeedButton10");
+    QVERIFY(sameIn(noLine2, s.shot(), QRect(0, 0, kStageWidth, kStageHeight)));
+}
+
+QTEST_MAIN(TestSign)
+#include "tst_sign.moc"
