@@ -21,6 +21,9 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <functional>
+#include <future>
+
 #ifndef QUIRO_AUTHOR_URL
 #define QUIRO_AUTHOR_URL "https://quiro-avatars.example.net/"
 #endif
@@ -33,6 +36,55 @@ const QColor kWindowColor(82, 104, 118);
 const QColor kPanelColor(38, 66, 80);
 const QColor kLime(0, 255, 0);
 const QColor kAqua(0, 255, 255);
+
+// Tells when the user lets go of the size slider: the left or middle mouse
+// button (a drag, a click on the thumb or the groove) or a key that moves it.
+// The slider reports its position once more at that moment, so a click on
+// the thumb refreshes the preview without changing the size.
+class SliderEndFilter : public QObject
+{
+public:
+    SliderEndFilter(QObject *slider, std::function<void()> ended)
+        : QObject(slider), m_ended(std::move(ended))
+    {
+        slider->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+            if (button == Qt::LeftButton || button == Qt::MiddleButton)
+                m_ended();
+        } else if (event->type() == QEvent::KeyRelease) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (!key->isAutoRepeat() && movesSlider(key->key()))
+                m_ended();
+        }
+        return false;
+    }
+
+private:
+    static bool movesSlider(int key)
+    {
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    std::function<void()> m_ended;
+};
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &rect,
                   const QFont &font, const QColor &color, bool autoSize = false)
@@ -79,6 +131,11 @@ MainWindow::MainWindow(Desktop &desktop, QWidget *parent)
     setAutoFillBackground(true);
     setFont(uiFont(11));
 
+    // The strip is the largest picture to decode: do it on another core while
+    // the controls are built, and take it before the first paint.
+    auto strip = std::async(std::launch::async,
+                            [] { return QImage(QStringLiteral(":/builtin/strip.jpg")); });
+
     buildStageAndStrip();
     buildFrame();
     buildPan();
@@ -86,6 +143,7 @@ MainWindow::MainWindow(Desktop &desktop, QWidget *parent)
     new SignBoardView(m_editor.signBoard(), this);
     buildPanel1();
 
+    m_vuTous->setPicture(strip.get(), true);
     qApp->installEventFilter(this);
 }
 
@@ -108,7 +166,6 @@ void MainWindow::buildStageAndStrip()
     m_vuTous = new PictureControl(this);
     m_vuTous->setObjectName(QStringLiteral("VuTous"));
     m_vuTous->setGeometry(8, 408, 986, 263);
-    m_vuTous->setPicture(QImage(QStringLiteral(":/builtin/strip.jpg")), true);
     connect(m_vuTous, &PictureControl::mouseDown, this, [this](int x, int y) {
         dispatch([&] { m_editor.VuTousMouseDown(x, y); });
     });
@@ -347,10 +404,21 @@ void MainWindow::buildPanel1()
     m_trackBar1->setInvertedAppearance(true);  // position 0 at the top
     m_trackBar1->setInvertedControls(true);
     m_trackBar1->setFocusPolicy(Qt::StrongFocus);
+    {
+        // Fusion draws the ticks in the palette's window colour darkened, or
+        // in its highlight colour darkened while the slider has the focus
+        // (which it has from the start). From the window's colour or the
+        // default blue they vanish into the dark panel; from white and aqua
+        // they come out light grey and the aqua of the size list.
+        QPalette sp = m_trackBar1->palette();
+        sp.setColor(QPalette::Window, Qt::white);
+        sp.setColor(QPalette::Highlight, kAqua);
+        m_trackBar1->setPalette(sp);
+    }
     connect(m_trackBar1, &QSlider::valueChanged, this,
             [this] { dispatch([this] { TrackBar1Change(); }); });
     // The slider reports once more when a drag, a click or a key press ends.
-    m_trackBar1->installEventFilter(this);
+    new SliderEndFilter(m_trackBar1, [this] { dispatch([this] { TrackBar1Change(); }); });
     layOutSizeList();
 
     const QString prompts[] = {QStringLiteral("    Ecrivez ICI, votre ligne 1"),
@@ -533,14 +601,6 @@ void MainWindow::changeEvent(QEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_trackBar1) {
-        const bool ended =
-            event->type() == QEvent::MouseButtonRelease
-            || (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat());
-        if (ended)
-            dispatch([this] { TrackBar1Change(); });
-        return false;
-    }
     // The mouse was taken away from a held control (a popup, a broken grab):
     // the hold ends as if released.
     if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowBlocked)

@@ -3,7 +3,6 @@
 #include "stage/Guard.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QImageReader>
 #include <QStyleFactory>
 
@@ -13,7 +12,6 @@ int main(int argc, char *argv[])
     try {
         QApplication app(argc, argv);
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/builtin/icon.png")));
         QApplication::setApplicationDisplayName(QString());
         // No part picture comes near this; a hostile header must not make us
         // allocate more. QT_IMAGEIO_MAXALLOC overrides it.

@@ -1,0 +1,58 @@
+// Cold start of the editor, as main() does it, up to the first paint of the
+// window showing the default avatar; then the process exits.
+#include "app/MainWindow.h"
+#include "app/QtDesktop.h"
+
+#include <QApplication>
+#include <QImageReader>
+#include <QStyleFactory>
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace {
+
+QElapsedTimer timer;
+void trace(const char *what)
+{
+    if (qEnvironmentVariableIsSet("QUIRO_BENCH_TRACE"))
+        qInfo("%s at %lld ms", what, timer.elapsed());
+}
+
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(quiro::MainWindow &w) : m_window(w) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Paint) {
+            if (qEnvironmentVariableIsSet("QUIRO_BENCH_TRACE"))
+                qInfo("paint at %lld ms (activated %d)", timer.elapsed(), int(m_window.activated()));
+            if (m_window.activated())
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    quiro::MainWindow &m_window;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    timer.start();
+    QApplication app(argc, argv);
+    trace("application");
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QImageReader::setAllocationLimit(64);
+    quiro::QtDesktop desktop;
+    quiro::MainWindow window(desktop);
+    desktop.setWindow(&window);
+    trace("window built");
+    PaintWatch watch(window);
+    window.installEventFilter(&watch);
+    window.show();
+    trace("shown");
+    return app.exec();
+}
