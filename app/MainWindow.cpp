@@ -306,14 +306,15 @@ void MainWindow::buildToggles()
     {
         const char *name;
         QRect rect;
-        bool arial;
     };
+    // All in Liberation Sans 13 px, which stands in for MS Sans Serif and,
+    // on the feet button, for Arial alike.
     const Place places[] = {
-        {"SpeedButton2", {8, 288, 73, 17}, false}, {"SpeedButton7", {80, 288, 65, 17}, false},
-        {"SpeedButton9", {8, 304, 73, 17}, false}, {"SpeedButton5", {80, 304, 65, 17}, false},
-        {"SpeedButton4", {8, 320, 41, 17}, false}, {"SpeedButton6", {48, 320, 41, 17}, false},
-        {"SpeedButton3", {88, 320, 57, 17}, false}, {"SpeedButton8", {64, 336, 81, 17}, false},
-        {"SpeedButton12", {8, 352, 57, 19}, true},
+        {"SpeedButton2", {8, 288, 73, 17}},  {"SpeedButton7", {80, 288, 65, 17}},
+        {"SpeedButton9", {8, 304, 73, 17}},  {"SpeedButton5", {80, 304, 65, 17}},
+        {"SpeedButton4", {8, 320, 41, 17}},  {"SpeedButton6", {48, 320, 41, 17}},
+        {"SpeedButton3", {88, 320, 57, 17}}, {"SpeedButton8", {64, 336, 81, 17}},
+        {"SpeedButton12", {8, 352, 57, 19}},
     };
     // Created in the panel's order, the hand, board and reset buttons among them.
     auto addToggle = [this, &places](const char *name) {
@@ -324,8 +325,7 @@ void MainWindow::buildToggles()
                 if (qstrcmp(place.name, name) != 0)
                     continue;
                 SpeedButton *b = makeButton(m_pan, name, QString::fromUtf8(toggle.caption),
-                                            place.rect, place.arial ? uiFont(13) : uiFont(13),
-                                            kAqua);
+                                            place.rect, uiFont(13), kAqua);
                 const int slot = toggle.slot;
                 connect(b, &SpeedButton::clicked, this,
                         [this, slot] { dispatch([&] { m_editor.toggleClick(slot); }); });

@@ -116,19 +116,41 @@ void SignLineEdit::keyPressEvent(QKeyEvent *event)
 void SignLineEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     // The standard menu's actions carry no object names; they are known by
-    // their caption before the shortcut, in QLineEdit's own translation.
-    auto isAction = [](const QAction *action, const char *caption) {
-        return action->text().section(u'\t', 0, 0) == QLineEdit::tr(caption);
+    // their caption before the shortcut, in QLineEdit's own translation, and
+    // are given French captions, the language of the whole window.
+    struct Entry
+    {
+        const char *caption;
+        const char *french; // UTF-8
+    };
+    static constexpr Entry kEntries[] = {
+        {"&Undo", "&Annuler"},
+        {"&Redo", "&Rétablir"},
+        {"Cu&t", "Co&uper"},
+        {"&Copy", "&Copier"},
+        {"&Paste", "C&oller"},
+        {"Delete", "Supprimer"},
+        {"Select All", "Tout sélectionner"},
     };
     QMenu *menu = createStandardContextMenu();
     for (QAction *action : menu->actions()) {
-        if (isAction(action, "&Paste")) {
+        const QString caption = action->text().section(u'\t', 0, 0);
+        const QString shortcut = action->text().section(u'\t', 1);
+        const Entry *entry = nullptr;
+        for (const Entry &e : kEntries)
+            if (caption == QLineEdit::tr(e.caption))
+                entry = &e;
+        if (!entry)
+            continue;
+        action->setText(QString::fromUtf8(entry->french) +
+                        (shortcut.isEmpty() ? QString() : u'\t' + shortcut));
+        if (qstrcmp(entry->caption, "&Paste") == 0) {
             disconnect(action, &QAction::triggered, this, nullptr);
             connect(action, &QAction::triggered, this, &SignLineEdit::pasteWithinLimit);
-        } else if (isAction(action, "&Undo")) {
+        } else if (qstrcmp(entry->caption, "&Undo") == 0) {
             disconnect(action, &QAction::triggered, this, nullptr);
             connect(action, &QAction::triggered, this, [this] { restore([this] { undo(); }); });
-        } else if (isAction(action, "&Redo")) {
+        } else if (qstrcmp(entry->caption, "&Redo") == 0) {
             disconnect(action, &QAction::triggered, this, nullptr);
             connect(action, &QAction::triggered, this, [this] { restore([this] { redo(); }); });
         }

@@ -382,6 +382,7 @@ void TestSign::signTextFromKeys_data()
     row("typing_stops_at_25", 1, {}, "{All}" + word, word.left(25));
     row("letter_at_end_of_whole_prompt_refused", 1, {}, "{End}z", kPrompt1);
     row("letter_over_one_char_of_prompt_refused", 1, {}, "{End}{ShiftLeft}z", kPrompt1);
+    row("letter_over_two_chars_of_prompt_refused", 1, {}, "{End}{ShiftLeft}{ShiftLeft}z", kPrompt1);
     row("prompt_cut_to_25_takes_no_more", 1, {}, "{End}{Back}{Back}{Back}{Back}{Back}z",
         kPrompt1.left(25));
     row("prompt_cut_to_24_takes_one", 1, {}, "{End}{Back}{Back}{Back}{Back}{Back}{Back}zy",
@@ -436,7 +437,7 @@ void TestSign::signTextFromKeys()
 }
 
 // Opens the box's own context menu and triggers the entry of that caption.
-void triggerFromMenu(QLineEdit *edit, const char *caption)
+static void triggerFromMenu(QLineEdit *edit, const char *caption)
 {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                             edit->mapToGlobal(QPoint(5, 5)));
@@ -445,7 +446,7 @@ void triggerFromMenu(QLineEdit *edit, const char *caption)
     QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
     QAction *chosen = nullptr;
     for (QAction *a : menu->actions())
-        if (a->text().startsWith(QLatin1String(caption)))
+        if (a->text().startsWith(QString::fromUtf8(caption)))
             chosen = a;
     QVERIFY2(chosen && chosen->isEnabled(), caption);
     chosen->trigger();
@@ -464,7 +465,7 @@ void TestSign::contextMenuKeepsTheLimit()
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(s.editor().signBoard().line2(), kPrompt2.left(29));
-    triggerFromMenu(edit, "&Undo");
+    triggerFromMenu(edit, "&Annuler");
     QCOMPARE(edit->text(), kPrompt2);
     QCOMPARE(s.editor().signBoard().line2(), kPrompt2);
     QTest::keyClick(edit, Qt::Key_Z);
@@ -475,7 +476,7 @@ void TestSign::contextMenuKeepsTheLimit()
     QGuiApplication::clipboard()->setText(clip);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, QStringLiteral("Yo "));
-    triggerFromMenu(edit, "&Paste");
+    triggerFromMenu(edit, "C&oller");
     QCOMPARE(edit->text(), QStringLiteral("Yo ") + clip.left(22));
     QCOMPARE(s.editor().signBoard().line2(), edit->text());
     QCOMPARE(s.editor().signBoard().line1(), kCaption1);
