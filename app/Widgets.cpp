@@ -141,8 +141,11 @@ void SpeedButton::paintEvent(QPaintEvent *)
 void SpeedButton::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (m_down)
-        return; // a second button while one is held adds nothing
+    // A second button while one is held adds nothing. A new press of the held
+    // button itself means its release went elsewhere (the window lost the
+    // focus meanwhile): that hold is over and this press starts afresh.
+    if (m_down && event->button() != m_pressButton && (event->buttons() & m_pressButton))
+        return;
     m_down = true;
     m_inside = true;
     m_pressButton = event->button();
