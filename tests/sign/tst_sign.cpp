@@ -44,7 +44,13 @@ struct Stage
         window->show();
         window->activateWindow();
     }
-    bool ready() { return QTest::qWaitForWindowExposed(window.get()) && window->activated(); }
+    // The first activation composes the default avatar; it may come a little
+    // after the window is exposed.
+    bool ready()
+    {
+        return QTest::qWaitForWindowExposed(window.get()) &&
+               QTest::qWaitFor([this] { return window->activated(); });
+    }
     Editor &editor() { return window->editor(); }
     SpeedButton *button(const char *name) { return window->findChild<SpeedButton *>(name); }
     void click(const char *name)
