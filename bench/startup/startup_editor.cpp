@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QImageReader>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QStyleFactory>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -45,6 +47,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     trace("application");
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QTranslator qtFrench;
+    if (qtFrench.load(QStringLiteral("qtbase_fr"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtFrench);
     QImageReader::setAllocationLimit(64);
     quiro::QtDesktop desktop;
     quiro::MainWindow window(desktop);
