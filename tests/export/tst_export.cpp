@@ -35,7 +35,10 @@ const QString kSaved = QStringLiteral(" L'immage a été Enregistrée sous 'Imag
 const QString kBusy = QStringLiteral("Le presse-papiers est occupé.");
 const char *const kFiles[] = {"Image01.gif", "Image01.png", "Image01.jpg", "Image01.bmp"};
 
-QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
 
 // Empty when equal, else where and how the pictures first differ.
 QString firstDifference(const QImage &a, const QImage &b)
@@ -44,12 +47,16 @@ QString firstDifference(const QImage &a, const QImage &b)
     const QImage y = rgb(b);
     if (x.size() != y.size())
         return QStringLiteral("sizes %1x%2 and %3x%4")
-            .arg(x.width()).arg(x.height()).arg(y.width()).arg(y.height());
+            .arg(x.width())
+            .arg(x.height())
+            .arg(y.width())
+            .arg(y.height());
     for (int row = 0; row < x.height(); ++row)
         for (int col = 0; col < x.width(); ++col)
             if (x.pixel(col, row) != y.pixel(col, row))
                 return QStringLiteral("pixel (%1, %2): #%3 and #%4")
-                    .arg(col).arg(row)
+                    .arg(col)
+                    .arg(row)
                     .arg(x.pixel(col, row) & 0xffffff, 6, 16, QLatin1Char('0'))
                     .arg(y.pixel(col, row) & 0xffffff, 6, 16, QLatin1Char('0'));
     return {};
@@ -392,9 +399,9 @@ void TestExport::ticksStandOutOfThePanel()
     QSlider *s = e.slider();
     const QRect onWindow(s->mapTo(e.window.get(), QPoint()), s->size());
     const QImage shot = rgb(e.window->grab(onWindow).toImage());
-    const QRgb panel = rgb(e.window->grab(QRect(onWindow.topLeft() - QPoint(10, 0), QSize(1, 1)))
-                               .toImage())
-                           .pixel(0, 0);
+    const QRgb panel =
+        rgb(e.window->grab(QRect(onWindow.topLeft() - QPoint(10, 0), QSize(1, 1))).toImage())
+            .pixel(0, 0);
 
     // The handle sits at the top; every lower tick, left and right of the
     // groove, must be seen against the panel.
@@ -413,8 +420,8 @@ void TestExport::ticksStandOutOfThePanel()
         for (bool left : {true, false}) {
             int best = 0;
             for (int row = y - 1; row <= y + 1; ++row)
-                for (int x = left ? 0 : groove.right() + 3; x < (left ? groove.left() - 2 : s->width());
-                     ++x) {
+                for (int x = left ? 0 : groove.right() + 3;
+                     x < (left ? groove.left() - 2 : s->width()); ++x) {
                     const QRgb c = shot.pixel(x, row);
                     best = std::max({best, std::abs(qRed(c) - qRed(panel)),
                                      std::abs(qGreen(c) - qGreen(panel)),
@@ -451,7 +458,9 @@ void TestExport::sizeListEntriesLevelWithTicks()
         // The size each entry names is the one its position gives.
         if (p > 0) {
             e.choose(p);
-            QCOMPARE(QStringLiteral("%1 X %2 pix").arg(e.editor().FinalWidth).arg(e.editor().FinalHeight),
+            QCOMPARE(QStringLiteral("%1 X %2 pix")
+                         .arg(e.editor().FinalWidth)
+                         .arg(e.editor().FinalHeight),
                      texts[p]);
         }
     }
@@ -574,7 +583,10 @@ void TestExport::previewFitsTopLeft()
                 continue;
             const bool inside = x < shown.width() && y < shown.height();
             if ((drawn.pixel(x, y) == colour) != inside)
-                QFAIL(qPrintable(QStringLiteral("(%1, %2) %3").arg(x).arg(y).arg(inside ? "should show the picture" : "should be empty")));
+                QFAIL(qPrintable(QStringLiteral("(%1, %2) %3")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(inside ? "should show the picture" : "should be empty")));
         }
 }
 
@@ -657,8 +669,12 @@ void TestExport::stretchFillsTheFinalSize()
             const QPoint expected(x * 345 / size.width(), y * 385 / size.height());
             if (from != expected)
                 QFAIL(qPrintable(QStringLiteral("(%1, %2) from (%3, %4), expected (%5, %6)")
-                                     .arg(x).arg(y).arg(from.x()).arg(from.y())
-                                     .arg(expected.x()).arg(expected.y())));
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(from.x())
+                                     .arg(from.y())
+                                     .arg(expected.x())
+                                     .arg(expected.y())));
         }
 }
 
@@ -687,7 +703,8 @@ void TestExport::smallPaletteGifIsExact()
     e.save();
     QCOMPARE(e.desktop.messages, QStringList{kSaved});
     const QImage written(QStringLiteral("Image01.gif"));
-    QVERIFY2(firstDifference(written, stage).isEmpty(), qPrintable(firstDifference(written, stage)));
+    QVERIFY2(firstDifference(written, stage).isEmpty(),
+             qPrintable(firstDifference(written, stage)));
 }
 
 void TestExport::everyFormatSavesAndConfirms_data()
@@ -757,7 +774,8 @@ void TestExport::resetWithSliderLeftThenSave()
     e.save();
     QCOMPARE(e.desktop.messages, QStringList{kSaved});
     const QImage written(QStringLiteral("Image01.bmp"));
-    QVERIFY2(firstDifference(written, before).isEmpty(), qPrintable(firstDifference(written, before)));
+    QVERIFY2(firstDifference(written, before).isEmpty(),
+             qPrintable(firstDifference(written, before)));
 }
 
 void TestExport::editsAfterTheLastReportStayOut()
@@ -802,15 +820,18 @@ void TestExport::failedWriteKeepsEarlierFiles()
     e.save();
     QCOMPARE(e.desktop.messages, QStringList{kSaved}); // no second confirmation
     QCOMPARE(e.desktop.errors.size(), 1);
-    const QString path = QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("Image01.png")));
+    const QString path =
+        QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("Image01.png")));
     QVERIFY2(e.desktop.errors[0].contains(path), qPrintable(e.desktop.errors[0]));
     QVERIFY(QFileInfo(QStringLiteral("Image01.png")).isDir());
     QVERIFY(gif.open(QIODevice::ReadOnly));
     QCOMPARE(gif.readAll(), earlier);
     gif.close();
     // Nothing left over: no temporary file, no picture control at the preview's place.
-    QCOMPARE(writtenPictures(), (QStringList{QStringLiteral("Image01.gif"), QStringLiteral("Image01.png")}));
-    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Image01.gif")});
+    QCOMPARE(writtenPictures(),
+             (QStringList{QStringLiteral("Image01.gif"), QStringLiteral("Image01.png")}));
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Image01.gif")});
     QCOMPARE(e.window->findChildren<QWidget *>().size(), widgets);
 
     // A later save goes through as usual.
