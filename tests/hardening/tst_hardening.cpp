@@ -26,7 +26,9 @@
 #endif
 #endif
 #ifdef QUIRO_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (GCC ships no header for it): heap bytes in use,
+// not counting freed blocks held in quarantine.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace quiro;
