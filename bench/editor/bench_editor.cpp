@@ -6,6 +6,7 @@
 //    same pixels, run side by side in the same process run.
 // It prints the ratios against their targets at the end.
 // Usage: bench_editor [Faces folder] [Google Benchmark flags]
+// QUIRO_BENCH_KEEP=<folder> keeps the pictures it wrote.
 // The Faces folder defaults to the one in the build's run/ folder.
 #include "app/MainWindow.h"
 #include "app/QtDesktop.h"
@@ -247,6 +248,14 @@ int main(int argc, char *argv[])
                 std::printf("; against convert less its start-up and BMP read (%.2f ms): %.2fx",
                             readOnly, ours / (theirs - readOnly));
             std::printf("\n");
+        }
+    }
+    // QUIRO_BENCH_KEEP=<folder> keeps the pictures written, to look at them.
+    const QString keep = qEnvironmentVariable("QUIRO_BENCH_KEEP");
+    if (!keep.isEmpty() && QDir().mkpath(keep)) {
+        for (const QString &name : QDir().entryList({QStringLiteral("*.*")}, QDir::Files)) {
+            QFile::remove(keep + u'/' + name);
+            QFile::copy(name, keep + u'/' + name);
         }
     }
     benchmark::Shutdown();
