@@ -9,7 +9,7 @@ packages=(
     libjpeg62-turbo-dev libgif-dev libpng-dev zlib1g-dev libimagequant-dev
     fonts-liberation2 fonts-comic-neue
     xvfb xauth openbox xdotool xclip x11-utils imagemagick optipng
-    libbenchmark-dev clang libclang-rt-14-dev
+    libbenchmark-dev clang libclang-rt-14-dev llvm-14
 )
 
 missing=()

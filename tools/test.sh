@@ -56,6 +56,10 @@ stage_fuzz() {
     python3 "$top/tools/make_hostile_bmps.py" --valid "$work/seeds"
     export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
     export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
+    # Readable stacks in a finding (llvm-14 has the symbolizer).
+    if [[ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]]; then
+        export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+    fi
     local target
     for target in fuzz_partload fuzz_bmpdecoder; do
         mkdir -p "$work/$target"
