@@ -18,19 +18,37 @@ cleanup() {
     [[ -n "${wmpid:-}" ]] && kill "$wmpid" 2>/dev/null
     kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
+    rm -f "${wmlog:-}"
 }
 trap cleanup EXIT
 export DISPLAY="$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
-if [[ $wm -eq 1 ]]; then
-    openbox >/dev/null 2>&1 &
+wmlog=$(mktemp)
+start_wm() {
+    openbox --sm-disable >"$wmlog" 2>&1 &
     wmpid=$!
-    # Wait until the window manager has taken the screen.
+    # Wait until the window manager has taken the screen and is still there.
     for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            sleep 0.1
+            kill -0 "$wmpid" 2>/dev/null && return 0
+            break
+        fi
+        kill -0 "$wmpid" 2>/dev/null || break
         sleep 0.05
     done
+    return 1
+}
+if [[ $wm -eq 1 ]]; then
+    started=0
+    for _ in 1 2 3; do
+        if start_wm; then started=1; break; fi
+        kill "$wmpid" 2>/dev/null
+        echo "openbox did not start, retrying:" >&2
+        cat "$wmlog" >&2
+    done
+    [[ $started -eq 1 ]] || { echo "no window manager"; exit 1; }
     export QUIRO_TEST_WM=1
 fi
 export QT_QPA_PLATFORM=xcb
