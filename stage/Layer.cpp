@@ -119,14 +119,16 @@ void Layer::rebuildMasked()
         m_masked = m_picture;
         return;
     }
-    m_masked = m_picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // RGB32 pixels are opaque ARGB already: a copy with the key cleared is
+    // the premultiplied picture.
+    m_masked = m_picture.copy();
+    m_masked.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     const QRgb key = m_key | 0xff000000u;
-    for (int y = 0; y < m_masked.height(); ++y) {
+    const int width = m_masked.width();
+    for (int y = 0, h = m_masked.height(); y < h; ++y) {
         auto *line = reinterpret_cast<QRgb *>(m_masked.scanLine(y));
-        for (int x = 0; x < m_masked.width(); ++x) {
-            if ((line[x] | 0xff000000u) == key)
-                line[x] = 0;
-        }
+        for (int x = 0; x < width; ++x)
+            line[x] = (line[x] | 0xff000000u) == key ? 0 : (line[x] | 0xff000000u);
     }
 }
 

@@ -26,6 +26,8 @@ public:
     explicit PaintWatch(quiro::MainWindow &w) : m_window(w) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == &m_window && event->type() == QEvent::WindowActivate)
+            trace("activation event");
         if (watched == &m_window && event->type() == QEvent::Paint) {
             if (qEnvironmentVariableIsSet("QUIRO_BENCH_TRACE"))
                 qInfo("paint at %lld ms (activated %d)", timer.elapsed(), int(m_window.activated()));
