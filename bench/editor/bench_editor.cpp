@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace quiro;
@@ -76,28 +77,42 @@ void tick(Editor &editor)
 
 const QRect kStageRect(0, 0, kStageWidth, kStageHeight);
 
+// The hair's box when the first tick benchmark starts: each run starts from
+// it, so the runs differ only in the ticks already made before them.
+std::optional<Box> startBox;
+
 void BM_TickWithRepaint(benchmark::State &state)
 {
     MainWindow &window = *session->window;
     Editor &editor = window.editor();
+    Layer &hair = editor.layer(LayerId::Ch);
     editor.ElementCode = 5; // the hair
-    // Bring the session to the number of ticks already made (not timed).
-    while (session->ticksMade < state.range(0)) {
+    if (!startBox)
+        startBox = hair.box();
+    // Bring the session to the number of ticks already made (not timed), to
+    // the start of a direction cycle, and the hair back to its first box.
+    while (session->ticksMade < state.range(0) || session->ticksMade % 96 != 0) {
         tick(editor);
         if (session->ticksMade % 64 == 0)
             window.repaint(kStageRect);
     }
+    hair.setBox(*startBox);
+    window.repaint(kStageRect);
     state.counters["ticks_before"] = double(session->ticksMade);
     for (auto _ : state) {
         tick(editor);
         window.repaint(kStageRect); // paints and flushes now, as a tick shows it
     }
 }
+// A fixed count of whole direction cycles, so every run makes the same moves.
 BENCHMARK(BM_TickWithRepaint)
     ->Arg(0)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Iterations(96 * 20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
@@ -154,11 +169,18 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            if (run.error_occurred)
                 continue;
+            // Repeated benchmarks report their median under the plain name.
+            std::string name = run.benchmark_name();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name != "median")
+                    continue;
+                name = run.run_name.str();
+            }
             const double ms = run.GetAdjustedRealTime() /
                               benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000.0;
-            times[run.benchmark_name()] = ms;
+            times[name] = ms;
         }
     }
     std::map<std::string, double> times;
@@ -208,35 +230,39 @@ int main(int argc, char *argv[])
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     const auto &t = collector.times;
-    auto get = [&](const char *name) {
-        const auto it = t.find(name);
-        return it == t.end() ? -1.0 : it->second;
+    // The time of the benchmark whose full name starts with the prefix.
+    auto get = [&](const std::string &prefix) {
+        for (const auto &[name, ms] : t)
+            if (name.compare(0, prefix.size(), prefix) == 0)
+                return ms;
+        return -1.0;
     };
     std::printf("\nSummary (real time per iteration)\n");
     for (const char *arg : {"0", "1000", "10000", "100000"}) {
-        const double ms = get((std::string("BM_TickWithRepaint/") + arg + "/real_time").c_str());
+        const double ms = get(std::string("BM_TickWithRepaint/") + arg + "/");
         if (ms >= 0)
-            std::printf("tick + stage repaint after %6s ticks: %.3f ms = 1/%.0f of the 100 ms "
+            std::printf("tick + stage repaint after %6s ticks (median of 3): %.3f ms = 1/%.0f of "
+                        "the 100 ms "
                         "tick (target <= 2 ms = 1/50)\n",
                         arg, ms, 100.0 / ms);
     }
-    const double first = get("BM_TickWithRepaint/0/real_time");
-    const double last = get("BM_TickWithRepaint/100000/real_time");
+    const double first = get("BM_TickWithRepaint/0/");
+    const double last = get("BM_TickWithRepaint/100000/");
     if (first > 0 && last > 0)
         std::printf("growth after 100000 ticks: %.2fx\n", last / first);
     for (int f = 0; f < 4; ++f) {
-        const double ms = get(("BM_SnapshotExport/" + std::to_string(f) + "/real_time").c_str());
+        const double ms = get("BM_SnapshotExport/" + std::to_string(f) + "/");
         if (ms >= 0)
             std::printf("snapshot + export %-11s 345x385: %7.2f ms\n", kFormats[size_t(f)].fileName,
                         ms);
     }
-    const double readOnly = get("BM_Convert/read_only/real_time");
+    const double readOnly = get("BM_Convert/read_only/");
     const struct
     {
         const char *ours, *theirs, *what;
     } pairs[] = {
-        {"BM_SnapshotExport/0/real_time", "BM_Convert/gif/real_time", "GIF"},
-        {"BM_SnapshotExport/1/real_time", "BM_Convert/png/real_time", "PNG"},
+        {"BM_SnapshotExport/0/", "BM_Convert/gif/", "GIF"},
+        {"BM_SnapshotExport/1/", "BM_Convert/png/", "PNG"},
     };
     for (const auto &p : pairs) {
         const double ours = get(p.ours);
