@@ -17,11 +17,11 @@ stages=${QUIRO_TEST_STAGES:-normal sanitize fuzz}
 fuzz_seconds=${QUIRO_FUZZ_SECONDS:-150}
 
 stage_normal() {
-"$top/tools/install-deps.sh"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$top/build" -j"$(nproc)"
-cd "$top/build"
-ctest --output-on-failure -j"$(nproc)" "$@"
+    "$top/tools/install-deps.sh"
+    cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$top/build" -j"$(nproc)"
+    cd "$top/build"
+    ctest --output-on-failure -j"$(nproc)" "$@"
 }
 
 stage_sanitize() {
