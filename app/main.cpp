@@ -1,26 +1,14 @@
+#include "app/AppSetup.h"
 #include "app/MainWindow.h"
 #include "app/QtDesktop.h"
 #include "stage/Guard.h"
 
 #include <QApplication>
-#include <QImageReader>
-#include <QLibraryInfo>
-#include <QStyleFactory>
-#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setApplicationDisplayName(QString());
-    // Qt's own texts (standard buttons, edit menus) in French too.
-    QTranslator qtFrench;
-    if (qtFrench.load(QStringLiteral("qtbase_fr"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtFrench);
-    // No part picture comes near this; a hostile header must not make us
-    // allocate more. QT_IMAGEIO_MAXALLOC overrides it.
-    QImageReader::setAllocationLimit(64);
+    quiro::setUpApplication();
 
     quiro::QtDesktop desktop;
     try {

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Cold start, side by side in one run: the editor up to the default avatar
 # drawn, against a bare Qt Widgets window with one label. Runs both
-# alternately on a private Xvfb with openbox, from the working folder.
+# alternately on a private Xvfb with openbox, from the working folder. A third
+# program, the bare label in the editor's frame (borderless 1005 x 683 at
+# (487, 96), counted once activated), shows what the window manager and the
+# X server take for a window of that size, whatever it holds.
 # Usage: bench/startup/compare.sh [build dir] [runs]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -11,17 +14,20 @@ cd "$build/run"
 exec "$top/tests/xvfb/xvfb-run.sh" python3 - "$build/bench/startup" "$runs" <<'PY'
 import statistics, subprocess, sys, time
 bench, runs = sys.argv[1], int(sys.argv[2])
-progs = {"editor": f"{bench}/bench_startup_editor", "bare": f"{bench}/bench_startup_bare"}
+progs = {"editor": [f"{bench}/bench_startup_editor"],
+         "bare": [f"{bench}/bench_startup_bare"],
+         "framed": [f"{bench}/bench_startup_bare", "--editor-frame"]}
 for p in progs.values():          # warm the file cache once
-    subprocess.run([p], check=True)
+    subprocess.run(p, check=True, timeout=30)
 times = {k: [] for k in progs}
 for _ in range(runs):
     for name, prog in progs.items():
         t = time.perf_counter()
-        subprocess.run([prog], check=True)
+        subprocess.run(prog, check=True, timeout=30)
         times[name].append((time.perf_counter() - t) * 1000)
 med = {k: statistics.median(v) for k, v in times.items()}
 for k in progs:
     print(f"{k:7s} median {med[k]:7.1f} ms  min {min(times[k]):7.1f} ms  ({runs} runs)")
 print(f"ratio editor/bare (medians): {med['editor'] / med['bare']:.2f}")
+print(f"ratio editor/framed bare (medians): {med['editor'] / med['framed']:.2f}")
 PY

@@ -1,13 +1,10 @@
 // Cold start of the editor, as main() does it, up to the first paint of the
 // window showing the default avatar; then the process exits.
+#include "app/AppSetup.h"
 #include "app/MainWindow.h"
 #include "app/QtDesktop.h"
 
 #include <QApplication>
-#include <QImageReader>
-#include <QLibraryInfo>
-#include <QTranslator>
-#include <QStyleFactory>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -48,12 +45,7 @@ int main(int argc, char *argv[])
     timer.start();
     QApplication app(argc, argv);
     trace("application");
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QTranslator qtFrench;
-    if (qtFrench.load(QStringLiteral("qtbase_fr"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtFrench);
-    QImageReader::setAllocationLimit(64);
+    quiro::setUpApplication();
     quiro::QtDesktop desktop;
     quiro::MainWindow window(desktop);
     desktop.setWindow(&window);
