@@ -12,18 +12,28 @@ build=$(cd "${1:-$top/build}" && pwd)
 runs=${2:-20}
 cd "$build/run"
 exec "$top/tests/xvfb/xvfb-run.sh" python3 - "$build/bench/startup" "$runs" <<'PY'
-import statistics, subprocess, sys, time
+import signal, statistics, subprocess, sys, time
 bench, runs = sys.argv[1], int(sys.argv[2])
 progs = {"editor": [f"{bench}/bench_startup_editor"],
          "bare": [f"{bench}/bench_startup_bare"],
          "framed": [f"{bench}/bench_startup_bare", "--editor-frame"]}
+def run(cmd):
+    # A blocking wait: subprocess's wait with a time-out polls and would round
+    # the times up to its polling step. The alarm ends a run that hangs.
+    proc = subprocess.Popen(cmd)
+    signal.signal(signal.SIGALRM, lambda *_: proc.kill())
+    signal.alarm(30)
+    code = proc.wait()
+    signal.alarm(0)
+    if code != 0:
+        sys.exit(f"{cmd[0]} failed ({code})")
 for p in progs.values():          # warm the file cache once
-    subprocess.run(p, check=True, timeout=30)
+    run(p)
 times = {k: [] for k in progs}
 for _ in range(runs):
     for name, prog in progs.items():
         t = time.perf_counter()
-        subprocess.run(prog, check=True, timeout=30)
+        run(prog)
         times[name].append((time.perf_counter() - t) * 1000)
 med = {k: statistics.median(v) for k, v in times.items()}
 for k in progs:
