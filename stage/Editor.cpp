@@ -264,11 +264,15 @@ void Editor::SavVisuClick(int sliderPosition, int formatIndex)
 
     // The picture to write exists only inside this handler, so it is freed on
     // every path, a failed write included.
-    QImage exportImage(std::max(1, FinalWidth), std::max(1, FinalHeight), QImage::Format_RGB32);
-    if (m_visuPicture.isNull())
+    const int width = std::max(1, FinalWidth);
+    const int height = std::max(1, FinalHeight);
+    QImage exportImage;
+    if (m_visuPicture.isNull()) {
+        exportImage = QImage(width, height, QImage::Format_RGB32);
         exportImage.fill(Qt::white);
-    else
-        exportImage = stretchNearest(m_visuPicture, exportImage.width(), exportImage.height());
+    } else {
+        exportImage = stretchNearest(m_visuPicture, width, height);
+    }
 
     writeFileSafely(QString::fromLatin1(format.fileName), encodeImage(exportImage, format.format));
     m_desktop.showMessage(QString::fromUtf8(kSavedMessage));

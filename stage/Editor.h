@@ -129,10 +129,8 @@ signals:
     void label7Changed();
     void visuChanged();
 
-protected:
-    Desktop &m_desktop;
-
 private:
+    Desktop &m_desktop;
     std::array<Layer *, kLayerCount> m_layers{};
     SignBoard m_signBoard;
     QString m_label7 = QStringLiteral("- - -");
