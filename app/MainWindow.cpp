@@ -185,12 +185,12 @@ void MainWindow::buildStageAndStrip()
     lp.setColor(QPalette::WindowText, Qt::black);
     label6->setPalette(lp);
 
-    for (const LayerSpec &spec : kLayerSpecs) {
-        Layer &layer = m_editor.layer(spec.id);
-        if (spec.builtin)
-            layer.setPicture(QImage(QStringLiteral(":/builtin/") + QLatin1String(spec.builtin)));
+    for (const LayerSpec &layerDef : kLayerSpecs) {
+        Layer &layer = m_editor.layer(layerDef.id);
+        if (layerDef.builtin)
+            layer.setPicture(QImage(QStringLiteral(":/builtin/") + QLatin1String(layerDef.builtin)));
         auto *view = new LayerView(layer, this);
-        view->setObjectName(QLatin1String(spec.name));
+        view->setObjectName(QLatin1String(layerDef.name));
     }
 }
 

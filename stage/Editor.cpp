@@ -44,8 +44,8 @@ void SignBoard::setLine2(const QString &text)
 
 Editor::Editor(Desktop &desktop, QObject *parent) : QObject(parent), m_desktop(desktop)
 {
-    for (const LayerSpec &spec : kLayerSpecs)
-        m_layers[static_cast<int>(spec.id)] = new Layer(spec, this);
+    for (const LayerSpec &layerDef : kLayerSpecs)
+        m_layers[static_cast<int>(layerDef.id)] = new Layer(layerDef, this);
     m_timer1.setInterval(100);
     m_timer1.setTimerType(Qt::PreciseTimer);
     connect(&m_timer1, &QTimer::timeout, this, [this] {

@@ -31,9 +31,9 @@ QSize fitSize(int w, int h, int cw, int ch)
     return {width, height};
 }
 
-Layer::Layer(const LayerSpec &spec, QObject *parent)
-    : QObject(parent), m_id(spec.id), m_name(spec.name), m_settings(spec.settings),
-      m_box(spec.box), m_visible(spec.visible)
+Layer::Layer(const LayerSpec &layerDef, QObject *parent)
+    : QObject(parent), m_id(layerDef.id), m_name(layerDef.name), m_settings(layerDef.settings),
+      m_box(layerDef.box), m_visible(layerDef.visible)
 {
 }
 

@@ -25,7 +25,7 @@ class Layer : public QObject
     Q_OBJECT
 
 public:
-    explicit Layer(const LayerSpec &spec, QObject *parent = nullptr);
+    explicit Layer(const LayerSpec &layerDef, QObject *parent = nullptr);
 
     LayerId id() const { return m_id; }
     QString name() const { return QString::fromLatin1(m_name); }

@@ -129,28 +129,28 @@ QImage renderSvg(const QString &path, const QSize &expected)
 
 // Stand-in for a part whose source is not drawn yet: a dashed outline and the
 // part's name, unmistakable on the stage and in the strip.
-QImage placeholder(const PartSpec &spec)
+QImage placeholder(const PartSpec &part)
 {
-    QImage image(spec.canvas, QImage::Format_ARGB32_Premultiplied);
+    QImage image(part.canvas, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(QPointF(0, 0), QSizeF(spec.canvas)).adjusted(1.5, 1.5, -1.5, -1.5);
-    if (spec.layer == LayerId::Tete) {
+    const QRectF r = QRectF(QPointF(0, 0), QSizeF(part.canvas)).adjusted(1.5, 1.5, -1.5, -1.5);
+    if (part.layer == LayerId::Tete) {
         p.setBrush(QColor(200, 200, 200));
         p.setPen(QPen(QColor(90, 90, 90), 3));
         p.drawEllipse(r);
     }
-    if (spec.name != QLatin1String("Rien")) {
+    if (part.name != QLatin1String("Rien")) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(230, 30, 30), 2, Qt::DashLine));
         p.drawRect(r);
         QFont font(QStringLiteral("Liberation Sans"));
         font.setBold(true);
-        font.setPixelSize(std::clamp(spec.canvas.height() / 3, 8, 28));
+        font.setPixelSize(std::clamp(part.canvas.height() / 3, 8, 28));
         p.setFont(font);
         p.setPen(QColor(230, 30, 30));
-        p.drawText(r, Qt::AlignCenter, spec.name + QStringLiteral("?"));
+        p.drawText(r, Qt::AlignCenter, part.name + QStringLiteral("?"));
     }
     p.end();
     return image;

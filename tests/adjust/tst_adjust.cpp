@@ -62,8 +62,8 @@ bool containsColour(const QImage &image, QRgb colour)
 std::vector<Box> allBoxes(const Editor &editor)
 {
     std::vector<Box> boxes;
-    for (const LayerSpec &spec : kLayerSpecs)
-        boxes.push_back(editor.layer(spec.id).box());
+    for (const LayerSpec &layerDef : kLayerSpecs)
+        boxes.push_back(editor.layer(layerDef.id).box());
     return boxes;
 }
 

@@ -116,8 +116,8 @@ void TestCatalogue::stripPress()
     QVERIFY(strip);
     // Give every layer a marker picture, to see which one a press replaces.
     const QImage marker = makePartImage(4, 4, 0, QRect(0, 0, 4, 3), qRgb(1, 2, 3));
-    for (const LayerSpec &spec : kLayerSpecs)
-        editor.layer(spec.id).setPicture(marker);
+    for (const LayerSpec &layerDef : kLayerSpecs)
+        editor.layer(layerDef.id).setPicture(marker);
 
     click(strip, Qt::MouseButton(button), pos);
     QVERIFY2(f.desktop.errors.isEmpty(), qPrintable(f.desktop.errors.join('\n')));
@@ -132,9 +132,9 @@ void TestCatalogue::stripPress()
     }
     const CatalogueHit hit = catalogueHitTest(pos.x(), pos.y());
     QCOMPARE(hit.partFile, file);
-    for (const LayerSpec &spec : kLayerSpecs) {
-        const QImage &picture = editor.layer(spec.id).picture();
-        if (!file.isEmpty() && spec.id == *hit.layer)
+    for (const LayerSpec &layerDef : kLayerSpecs) {
+        const QImage &picture = editor.layer(layerDef.id).picture();
+        if (!file.isEmpty() && layerDef.id == *hit.layer)
             QCOMPARE(picture.pixel(5, 5), f.folder.colourOf(nameOf(file)));
         else
             QCOMPARE(picture.size(), QSize(4, 4)); // untouched

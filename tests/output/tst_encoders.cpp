@@ -271,9 +271,9 @@ void TestEncoders::exactRoundTrip()
 void TestEncoders::emptyPictureIsRefused_data()
 {
     QTest::addColumn<ExportFormat>("format");
-    for (const FormatSpec &spec : kFormats)
-        QTest::newRow(qPrintable(QStringLiteral("empty_%1").arg(QLatin1String(spec.item))))
-            << spec.format;
+    for (const FormatSpec &row : kFormats)
+        QTest::newRow(qPrintable(QStringLiteral("empty_%1").arg(QLatin1String(row.item))))
+            << row.format;
 }
 
 void TestEncoders::emptyPictureIsRefused()
