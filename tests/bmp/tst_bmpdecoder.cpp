@@ -1,4 +1,5 @@
 #include "stage/BmpDecoder.h"
+#include "tests/support/ImageCompare.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,6 +21,7 @@
 #endif
 
 using namespace quiro;
+using namespace quiro::test;
 
 namespace {
 
@@ -156,26 +158,6 @@ QByteArray bytes(std::initializer_list<int> values)
 int scaled(int v, int bits)
 {
     return qRound(v * 255.0 / ((1 << bits) - 1));
-}
-
-// First differing pixel, or an empty string when the pictures are equal.
-QString difference(const QImage &actual, const QImage &expected)
-{
-    if (actual.size() != expected.size())
-        return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(expected.width())
-            .arg(expected.height());
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(actual.pixel(x, y), 8, 16, QLatin1Char('0'))
-                    .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'));
-    return {};
 }
 
 const QList<QRgb> sixteen = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
@@ -430,7 +412,7 @@ void TestBmpDecoder::decodesValidFiles()
 
     const DecodedBitmap decoded = decodeBmp(file);
     QCOMPARE(decoded.image.format(), QImage::Format_RGB32);
-    const QString diff = difference(decoded.image, expected);
+    const QString diff = firstDifference(decoded.image, expected);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QCOMPARE(decoded.monochrome, monochrome);
 }

@@ -6,6 +6,7 @@
 #include "output/Encoders.h"
 #include "stage/Editor.h"
 #include "stage/StageTables.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -38,44 +39,6 @@ const char *const kFiles[] = {"Image01.gif", "Image01.png", "Image01.jpg", "Imag
 QImage rgb(const QImage &image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
-}
-
-// Empty when equal, else where and how the pictures first differ.
-QString firstDifference(const QImage &a, const QImage &b)
-{
-    const QImage x = rgb(a);
-    const QImage y = rgb(b);
-    if (x.size() != y.size())
-        return QStringLiteral("sizes %1x%2 and %3x%4")
-            .arg(x.width())
-            .arg(x.height())
-            .arg(y.width())
-            .arg(y.height());
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col)
-            if (x.pixel(col, row) != y.pixel(col, row))
-                return QStringLiteral("pixel (%1, %2): #%3 and #%4")
-                    .arg(col)
-                    .arg(row)
-                    .arg(x.pixel(col, row) & 0xffffff, 6, 16, QLatin1Char('0'))
-                    .arg(y.pixel(col, row) & 0xffffff, 6, 16, QLatin1Char('0'));
-    return {};
-}
-
-double psnr(const QImage &a, const QImage &b)
-{
-    const QImage x = rgb(a);
-    const QImage y = rgb(b);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row);
-            const QRgb q = y.pixel(col, row);
-            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
-                sum += double(d) * d;
-        }
-    const double mse = sum / (3.0 * x.width() * x.height());
-    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
 bool contains(const QImage &image, QRgb colour)

@@ -2,6 +2,7 @@
 #include "output/SafeWrite.h"
 #include "stage/QuiroError.h"
 #include "stage/SystemError.h"
+#include "tests/support/ImageCompare.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 using namespace quiro;
+using namespace quiro::test;
 
 namespace {
 
@@ -71,41 +73,6 @@ QImage readBack(const QString &path)
     if (image.isNull())
         qWarning("cannot read %s: %s", qPrintable(path), qPrintable(reader.errorString()));
     return image.convertToFormat(QImage::Format_RGB32);
-}
-
-// Empty when equal, else where and how the pictures first differ.
-QString firstDifference(const QImage &expected, const QImage &actual)
-{
-    if (expected.size() != actual.size())
-        return QStringLiteral("size %1x%2 instead of %3x%4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(expected.width())
-            .arg(expected.height());
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if ((expected.pixel(x, y) & 0xffffff) != (actual.pixel(x, y) & 0xffffff))
-                return QStringLiteral("pixel (%1, %2) is %3 instead of %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(actual.pixel(x, y) & 0xffffff, 6, 16, QLatin1Char('0'))
-                    .arg(expected.pixel(x, y) & 0xffffff, 6, 16, QLatin1Char('0'));
-    return {};
-}
-
-double psnr(const QImage &a, const QImage &b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int d[3] = {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)};
-            for (int v : d)
-                sum += double(v) * v;
-        }
-    const double mse = sum / (3.0 * a.width() * a.height());
-    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
 QString fileName(ExportFormat format)

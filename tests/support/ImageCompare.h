@@ -1,0 +1,54 @@
+#pragma once
+
+// Picture comparisons shared by the tests: where two pictures first differ,
+// and how close a lossy one is. Colours only; alpha is not compared.
+
+#include <QImage>
+#include <QString>
+
+#include <cmath>
+
+namespace quiro::test {
+
+// Empty when the pictures have the same size and colours, else where and how
+// they first differ.
+inline QString firstDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size())
+        return QStringLiteral("sizes %1x%2 and %3x%4")
+            .arg(x.width())
+            .arg(x.height())
+            .arg(y.width())
+            .arg(y.height());
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col)
+            if ((x.pixel(col, row) & 0xffffff) != (y.pixel(col, row) & 0xffffff))
+                return QStringLiteral("pixel (%1, %2): #%3 and #%4")
+                    .arg(col)
+                    .arg(row)
+                    .arg(x.pixel(col, row) & 0xffffff, 6, 16, QLatin1Char('0'))
+                    .arg(y.pixel(col, row) & 0xffffff, 6, 16, QLatin1Char('0'));
+    return {};
+}
+
+// Peak signal-to-noise ratio over the three colour channels, in dB; 99 for
+// identical pictures.
+inline double psnr(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                sum += double(d) * d;
+        }
+    const double mse = sum / (3.0 * x.width() * x.height());
+    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+} // namespace quiro::test
