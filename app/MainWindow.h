@@ -1,24 +1,25 @@
 #pragma once
 
-#include "stage/Editor.h"
+#include "editor/Editor.h"
+#include "editor/Guard.h"
 
 #include <QPoint>
 #include <QWidget>
 
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QSlider;
+#include <utility>
 
 namespace quiro {
 
+class AdjustPanel;
 class Desktop;
+class FinishPanel;
 class PictureControl;
 class SpeedButton;
 
-// The borderless main window: it composes every control in its creation
-// order (which is the stacking order; panels come last and lie above) and
-// wires each one to its handler in the editor, through the guarded dispatch.
+// The borderless main window. It creates every control in the layout's
+// order, which is the stacking order (the panels come last and lie above),
+// and wires the controls to the editor in one place, each through the guard
+// that shows a failure in the error box.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -31,70 +32,63 @@ public:
     explicit MainWindow(Desktop &desktop, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    Editor &editor() { return m_editor; }
+    Editor &editor() { return *m_editor; }
     bool activated() const { return m_activated; }
-
-    // Runs a handler; a failure is shown in the error box and the program goes on.
-    template<typename Handler>
-    void dispatch(Handler &&handler);
 
     // First activation: compose the default avatar, once per run.
     void activateOnce();
 
-    void SpeedButton15Click();
-    void SpeedButton16Click();
-    void SpeedButton1Click();
-    // Starts moving the window with the mouse (background press, move button).
-    void beginWindowMove(const QPoint &globalPos);
-    bool isDragging() const { return m_dragging; }
+    // The window's own buttons: close, author's site, help page.
+    void closeProgram();
+    void openAuthorSite();
+    void openHelp();
+    // Starts moving the window with the mouse, from a press of `button` on
+    // the bare background or on the move button; the move ends when that
+    // button is released.
+    void beginWindowMove(Qt::MouseButton button, const QPoint &globalPos);
+    bool isDragging() const { return m_dragButton != Qt::NoButton; }
 
-    // The slider's report, as the size slider sends it.
-    void TrackBar1Change();
-    void SavVisuClick();
-    int formatIndex() const;
+    // The place the window opens at: (487, 96), moved left and up just enough
+    // to fit in the screen's available area, never past its top-left corner.
+    static QPoint openingPosition(const QRect &available);
 
 protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // A slot that runs `action` guarded: a failure is shown in the error box
+    // and the program goes on.
+    template<typename Action>
+    auto guarded(Action action)
+    {
+        return [this, action = std::move(action)](auto &&...args) {
+            runGuarded(m_desktop, [&] { action(std::forward<decltype(args)>(args)...); });
+        };
+    }
+
     void buildStageAndStrip();
     void buildFrame();
-    void buildPan();
-    void buildPanel1();
-    void buildHoldControls();
-    void buildToggles();
-    void layOutSizeList();
+    void wireControls();
+    void followDrag(const QPoint &globalPos);
 
     Desktop &m_desktop;
-    Editor m_editor;
+    // Owned apart from the widgets, so that the views watching it are
+    // destroyed before it (see the destructor).
+    std::unique_ptr<Editor> m_editor;
     bool m_activated = false;
-    bool m_dragging = false;
+    Qt::MouseButton m_dragButton = Qt::NoButton;
     QPoint m_dragOffset;
 
-    PictureControl *m_visu = nullptr;
-    PictureControl *m_vuTous = nullptr;
-    PictureControl *m_pi = nullptr;
-    QWidget *m_pan = nullptr;
-    QWidget *m_panel1 = nullptr;
-    QWidget *m_panel3 = nullptr;
-    QLabel *m_label7 = nullptr;
-    QSlider *m_trackBar1 = nullptr;
-    QLineEdit *m_edit1 = nullptr;
-    QLineEdit *m_edit2 = nullptr;
-    QRadioButton *m_formats[4] = {};
-    QLabel *m_sizeLabels[5] = {};
+    PictureControl *m_preview = nullptr;
+    PictureControl *m_strip = nullptr;
+    PictureControl *m_shoePicker = nullptr;
+    SpeedButton *m_siteButton = nullptr;
+    SpeedButton *m_moveButton = nullptr;
+    SpeedButton *m_closeButton = nullptr;
+    AdjustPanel *m_adjustPanel = nullptr;
+    FinishPanel *m_finishPanel = nullptr;
 };
 
 } // namespace quiro
-
-#include "stage/Guard.h"
-
-template<typename Handler>
-void quiro::MainWindow::dispatch(Handler &&handler)
-{
-    runGuarded(m_desktop, std::forward<Handler>(handler));
-}

@@ -1,7 +1,6 @@
 #include "app/QtDesktop.h"
 
-#include "stage/QuiroError.h"
-#include "stage/StageTables.h"
+#include "base/QuiroError.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -32,18 +31,6 @@ void QtDesktop::showError(const QString &text)
     box.exec();
 }
 
-QImage QtDesktop::grabStage()
-{
-    if (!m_window)
-        return {};
-    // A rendering of the window as drawn, so other windows over it never show.
-    QImage image(kStageWidth, kStageHeight, QImage::Format_RGB32);
-    image.fill(m_window->palette().color(QPalette::Window));
-    m_window->render(&image, QPoint(), QRegion(0, 0, kStageWidth, kStageHeight),
-                     QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    return image;
-}
-
 void QtDesktop::setClipboardImage(const QImage &image)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -57,10 +44,6 @@ QImage QtDesktop::clipboardImage()
     QClipboard *clipboard = QGuiApplication::clipboard();
     return clipboard ? clipboard->image() : QImage();
 }
-
-} // namespace quiro
-
-namespace quiro {
 
 void QtDesktop::openUrl(const QUrl &url)
 {

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "stage/Desktop.h"
+#include "editor/Desktop.h"
 
 class QWidget;
 
 namespace quiro {
 
-// The real desktop: message boxes owned by the window, a rendering of the
-// window for the stage snapshot, and the system clipboard.
+// The real desktop: message boxes owned by the window, the system clipboard
+// and the desktop's handler for documents and addresses.
 class QtDesktop : public Desktop
 {
 public:
     void setWindow(QWidget *window) { m_window = window; }
     void showMessage(const QString &text) override;
     void showError(const QString &text) override;
-    QImage grabStage() override;
     void setClipboardImage(const QImage &image) override;
     QImage clipboardImage() override;
     void openUrl(const QUrl &url) override;

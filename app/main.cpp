@@ -1,7 +1,7 @@
 #include "app/AppSetup.h"
 #include "app/MainWindow.h"
 #include "app/QtDesktop.h"
-#include "stage/Guard.h"
+#include "editor/Guard.h"
 
 #include <QApplication>
 
@@ -15,13 +15,15 @@ int main(int argc, char *argv[])
         quiro::MainWindow window(desktop);
         desktop.setWindow(&window);
         window.show();
-        QApplication::exec();
+        const int status = QApplication::exec();
         desktop.setWindow(nullptr);
+        return status;
     } catch (...) {
         // Anything that escapes the window's construction or the event loop
-        // is shown like any other error; the exit code stays 0.
+        // is shown like any other error, and the exit status says the program
+        // could not do its work.
         desktop.setWindow(nullptr);
         quiro::runGuarded(desktop, [] { throw; });
+        return 1;
     }
-    return 0;
 }

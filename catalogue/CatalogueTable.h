@@ -80,6 +80,23 @@ inline constexpr std::array<CatalogueBand, 11> kCatalogueBands{{
      detail::kBeardBounds},
 }};
 
+// The bands, in the table's order.
+enum class Band
+{
+    Hair,
+    Head,
+    UpperEyebrows,
+    LowerEyebrows,
+    UpperEyes,
+    LowerEyes,
+    Mouths,
+    Hats,
+    Miscellaneous,
+    Glasses,
+    Beards,
+};
+constexpr const CatalogueBand &band(Band b) { return kCatalogueBands[static_cast<size_t>(b)]; }
+
 // Left of X 124 (below the hair band) is the caption column: no band.
 inline constexpr int kCaptionColumnLast = 123;
 

@@ -7,32 +7,25 @@ namespace quiro {
 
 namespace {
 
-const CatalogueBand &band(const char *name)
-{
-    for (const CatalogueBand &b : kCatalogueBands)
-        if (qstrcmp(b.name, name) == 0)
-            return b;
-    Q_UNREACHABLE();
-}
-
 // The band a position falls in, in the order of the rules; nullptr for none.
 const CatalogueBand *findBand(int x, int y)
 {
-    if (y <= kCatalogueBands[0].yLast)
-        return &kCatalogueBands[0]; // hair, across the whole width
-    if (y >= kCatalogueBands[1].yFirst && x <= kCatalogueBands[1].xLast)
-        return &kCatalogueBands[1]; // head colour
+    if (y <= band(Band::Hair).yLast)
+        return &band(Band::Hair); // across the whole width
+    if (y >= band(Band::Head).yFirst && x <= band(Band::Head).xLast)
+        return &band(Band::Head);
     if (x <= kCaptionColumnLast)
         return nullptr; // caption column and the top of the head-colour column
-    if (y >= band("glasses").yFirst) {
-        if (x <= band("glasses").xLast)
-            return &band("glasses");
-        if (x >= band("beards").xFirst)
-            return &band("beards");
+    if (y >= band(Band::Glasses).yFirst) {
+        if (x <= band(Band::Glasses).xLast)
+            return &band(Band::Glasses);
+        if (x >= band(Band::Beards).xFirst)
+            return &band(Band::Beards);
         return nullptr; // the beards caption
     }
-    for (size_t i = 2; i < kCatalogueBands.size(); ++i) {
-        const CatalogueBand &b = kCatalogueBands[i];
+    for (Band rows : {Band::UpperEyebrows, Band::LowerEyebrows, Band::UpperEyes, Band::LowerEyes,
+                      Band::Mouths, Band::Hats, Band::Miscellaneous}) {
+        const CatalogueBand &b = band(rows);
         if (y >= b.yFirst && y <= b.yLast)
             return &b;
     }

@@ -1,6 +1,6 @@
 #include "output/Encoders.h"
 
-#include "stage/QuiroError.h"
+#include "base/QuiroError.h"
 
 #include <QHash>
 #include <QString>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -377,8 +378,6 @@ QByteArray encodePng(const QImage &image)
 
 namespace {
 
-constexpr int kJpegQuality = 90;
-
 struct FreeDeleter
 {
     void operator()(unsigned char *p) const { std::free(p); }
@@ -404,6 +403,7 @@ void jpegSilence(j_common_ptr) {}
 
 struct JpegJob
 {
+    int quality = 90;
     int width = 0;
     int height = 0;
     unsigned char *const *rows = nullptr; // RGB, 3 bytes a pixel
@@ -431,7 +431,7 @@ bool runJpegJob(JpegJob &job)
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, kJpegQuality, TRUE);
+    jpeg_set_quality(&cinfo, job.quality, TRUE);
     // Full colour resolution (4:4:4): the default halves the chroma, which
     // smears the thin coloured outlines of cartoon art.
     for (int i = 0; i < cinfo.num_components; ++i) {
@@ -451,7 +451,7 @@ bool runJpegJob(JpegJob &job)
 
 } // namespace
 
-QByteArray encodeJpeg(const QImage &image)
+QByteArray encodeJpeg(const QImage &image, int quality)
 {
     const QImage rgb = opaqueRgb(image, "JPEG");
     const int w = rgb.width();
@@ -478,6 +478,7 @@ QByteArray encodeJpeg(const QImage &image)
     if (!initial)
         encodeFailure("JPEG", QStringLiteral("mémoire insuffisante."));
     JpegJob job;
+    job.quality = quality;
     job.width = w;
     job.height = h;
     job.rows = rows.data();
@@ -508,6 +509,43 @@ void putU32(char *at, std::uint32_t v)
         at[i] = char((v >> (8 * i)) & 0xff);
 }
 
+// File header and BITMAPINFOHEADER of an uncompressed bottom-up bitmap whose
+// rows hold `stride` bytes, followed by its colour table.
+QByteArray bmpHeaders(int w, int h, int bitCount, const QList<QRgb> &palette,
+                      std::uint32_t stride)
+{
+    const std::uint32_t headers = 14 + 40 + 4 * std::uint32_t(palette.size());
+    const std::uint32_t imageSize = stride * std::uint32_t(h);
+    QByteArray out(qsizetype(headers + imageSize), '\0');
+    char *d = out.data();
+    // File header.
+    d[0] = 'B';
+    d[1] = 'M';
+    putU32(d + 2, headers + imageSize);
+    putU32(d + 10, headers); // offset of the pixels
+    // BITMAPINFOHEADER.
+    putU32(d + 14, 40);
+    putU32(d + 18, std::uint32_t(w));
+    putU32(d + 22, std::uint32_t(h)); // positive height: bottom row first
+    putU16(d + 26, 1);                // planes
+    putU16(d + 28, std::uint16_t(bitCount));
+    putU32(d + 30, 0); // BI_RGB, no compression
+    putU32(d + 34, imageSize);
+    putU32(d + 38, 3780); // 96 dots per inch, in dots per metre
+    putU32(d + 42, 3780);
+    putU32(d + 46, std::uint32_t(palette.size())); // colours used; 0 means none or all
+    // Important colours stay 0.
+    char *entry = d + 54;
+    for (QRgb c : palette) {
+        entry[0] = char(qBlue(c));
+        entry[1] = char(qGreen(c));
+        entry[2] = char(qRed(c));
+        entry[3] = 0;
+        entry += 4;
+    }
+    return out;
+}
+
 } // namespace
 
 QByteArray encodeBmp(const QImage &image)
@@ -515,32 +553,12 @@ QByteArray encodeBmp(const QImage &image)
     const QImage rgb = opaqueRgb(image, "BMP");
     const int w = rgb.width();
     const int h = rgb.height();
-    constexpr std::uint32_t kHeaders = 14 + 40;
     // Rows are padded to a multiple of 4 bytes.
     const std::uint32_t stride = (std::uint32_t(w) * 3 + 3) & ~3u;
-    const std::uint32_t imageSize = stride * std::uint32_t(h);
-
-    QByteArray out(qsizetype(kHeaders + imageSize), '\0');
-    char *d = out.data();
-    // File header.
-    d[0] = 'B';
-    d[1] = 'M';
-    putU32(d + 2, kHeaders + imageSize);
-    putU32(d + 10, kHeaders); // offset of the pixels
-    // BITMAPINFOHEADER.
-    putU32(d + 14, 40);
-    putU32(d + 18, std::uint32_t(w));
-    putU32(d + 22, std::uint32_t(h)); // positive height: bottom row first
-    putU16(d + 26, 1);                // planes
-    putU16(d + 28, 24);               // bits per pixel
-    putU32(d + 30, 0);                // BI_RGB, no compression
-    putU32(d + 34, imageSize);
-    putU32(d + 38, 3780); // 96 dots per inch, in dots per metre
-    putU32(d + 42, 3780);
-    // Colours used and important colours stay 0: no colour table.
-
+    QByteArray out = bmpHeaders(w, h, 24, {}, stride);
+    char *pixels = out.data() + 54;
     for (int y = 0; y < h; ++y) {
-        char *row = d + kHeaders + std::size_t(h - 1 - y) * stride;
+        char *row = pixels + std::size_t(h - 1 - y) * stride;
         for (int x = 0; x < w; ++x) {
             const QRgb c = pixelAt(rgb, x, y);
             *row++ = char(qBlue(c));
@@ -548,6 +566,26 @@ QByteArray encodeBmp(const QImage &image)
             *row++ = char(qRed(c));
         }
     }
+    return out;
+}
+
+QByteArray encodeIndexedBmp(const QImage &indexed)
+{
+    if (indexed.format() != QImage::Format_Indexed8 || indexed.colorCount() < 1 ||
+        indexed.colorCount() > 256)
+        encodeFailure("BMP", QStringLiteral("une image à palette de 256 couleurs au plus est "
+                                            "attendue."));
+    if (indexed.width() > kMaxSide || indexed.height() > kMaxSide)
+        encodeFailure("BMP", QStringLiteral("l'image est trop grande."));
+    const int w = indexed.width();
+    const int h = indexed.height();
+    const std::uint32_t stride = (std::uint32_t(w) + 3) & ~3u;
+    const QList<QRgb> palette = indexed.colorTable();
+    QByteArray out = bmpHeaders(w, h, 8, palette, stride);
+    char *pixels = out.data() + 54 + 4 * palette.size();
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels + std::size_t(h - 1 - y) * stride, indexed.constScanLine(y),
+                    std::size_t(w));
     return out;
 }
 

@@ -30,8 +30,12 @@ extern const std::array<FormatSpec, 4> kFormats;
 // file. A failure throws QuiroError with a French message.
 QByteArray encodeGif(const QImage &image);
 QByteArray encodePng(const QImage &image);
-QByteArray encodeJpeg(const QImage &image);
+// Quality 90 is the export's; the strip built into the window uses its own.
+QByteArray encodeJpeg(const QImage &image, int quality = 90);
+// A 24-bit uncompressed bottom-up bitmap.
 QByteArray encodeBmp(const QImage &image);
+// An 8-bit palette bitmap of a Format_Indexed8 picture, with its colour table.
+QByteArray encodeIndexedBmp(const QImage &indexed);
 QByteArray encodeImage(const QImage &image, ExportFormat format);
 
 // Stretches src to w x h without smoothing, each axis on its own, so the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stage/QuiroError.h"
+#include "base/QuiroError.h"
 
 #include <QImage>
 

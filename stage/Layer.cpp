@@ -1,5 +1,7 @@
 #include "stage/Layer.h"
 
+#include "stage/KeyColour.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -85,17 +87,15 @@ void Layer::setVisible(bool v)
     emit changed();
 }
 
-void Layer::setPicture(const DecodedBitmap &bitmap)
+void Layer::setPicture(const DecodedBitmap &bitmap, const QString &partName)
 {
     m_picture = bitmap.image.isNull() ? QImage()
                                       : bitmap.image.convertToFormat(QImage::Format_RGB32);
-    m_key = 0;
-    if (!m_picture.isNull()) {
-        // Monochrome pictures leave out white; all others their bottom-left colour.
-        m_key = bitmap.monochrome ? qRgb(255, 255, 255)
-                                  : (m_picture.pixel(0, m_picture.height() - 1) | 0xff000000u);
-    }
-    rebuildMasked();
+    m_monochrome = bitmap.monochrome;
+    m_partName = partName;
+    m_key = keyColourOf(m_picture, bitmap.monochrome);
+    m_masked = (m_settings & Transparent) ? clearKeyColour(m_picture, m_key) : m_picture;
+    m_scaled = QImage();
     if ((m_settings & AutoSize) && !m_picture.isNull()) {
         m_box.width = m_picture.width();
         m_box.height = m_picture.height();
@@ -106,30 +106,6 @@ void Layer::setPicture(const DecodedBitmap &bitmap)
 bool Layer::hasTransparentColor() const
 {
     return (m_settings & Transparent) && !m_picture.isNull();
-}
-
-void Layer::rebuildMasked()
-{
-    m_scaled = QImage();
-    if (m_picture.isNull()) {
-        m_masked = QImage();
-        return;
-    }
-    if (!(m_settings & Transparent)) {
-        m_masked = m_picture;
-        return;
-    }
-    // RGB32 pixels are opaque ARGB already: a copy with the key cleared is
-    // the premultiplied picture.
-    m_masked = m_picture.copy();
-    m_masked.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRgb key = m_key | 0xff000000u;
-    const int width = m_masked.width();
-    for (int y = 0, h = m_masked.height(); y < h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(m_masked.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = (line[x] | 0xff000000u) == key ? 0 : (line[x] | 0xff000000u);
-    }
 }
 
 QSize Layer::drawnSize() const

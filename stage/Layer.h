@@ -48,8 +48,13 @@ public:
     // The picture as loaded (empty when nothing is loaded).
     const QImage &picture() const { return m_picture; }
     // Replaces the picture; auto-size layers take its size when it has one.
-    void setPicture(const DecodedBitmap &bitmap);
+    // partName names the part file it came from ("Ch5", "Rien"); empty for a
+    // built-in picture.
+    void setPicture(const DecodedBitmap &bitmap, const QString &partName = QString());
     void setPicture(const QImage &image) { setPicture(DecodedBitmap{image, false}); }
+    const QString &partName() const { return m_partName; }
+    // The picture as decoded, with the flag the transparency rule needs.
+    DecodedBitmap bitmap() const { return {m_picture, m_monochrome}; }
 
     // The colour left out by transparency, if the layer is transparent and has a picture.
     bool hasTransparentColor() const;
@@ -64,14 +69,14 @@ signals:
     void changed();
 
 private:
-    void rebuildMasked();
-
     LayerId m_id;
     const char *m_name;
     unsigned m_settings;
     Box m_box;
     bool m_visible;
     QImage m_picture;
+    bool m_monochrome = false;
+    QString m_partName;
     QRgb m_key = 0;
     // The picture with its transparent colour turned fully transparent.
     QImage m_masked;

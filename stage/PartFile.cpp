@@ -1,7 +1,7 @@
 #include "stage/PartFile.h"
 
-#include "stage/QuiroError.h"
-#include "stage/SystemError.h"
+#include "base/QuiroError.h"
+#include "base/SystemError.h"
 
 #include <QByteArray>
 
@@ -55,6 +55,14 @@ QString partPath(const char *prefix, int number)
     if (number > 0)
         path += QString::number(number);
     return path + QStringLiteral(".bmp");
+}
+
+QString partNameOf(const QString &path)
+{
+    QString name = path.section(u'/', -1);
+    if (name.endsWith(QLatin1String(".bmp")))
+        name.chop(4);
+    return name;
 }
 
 DecodedBitmap loadPartFile(const QString &path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The fixed data of the avatar stage: layers, their geometry, element codes,
@@ -62,6 +63,12 @@ inline constexpr int kStageHeight = 385;
 
 // The sign-board panel PP1 on the stage, drawn above every layer.
 inline constexpr Box kSignBoardBox{16, 0, 329, 58};
+// Its two lines as the window opens (UTF-8).
+inline constexpr const char *kDefaultSignLines[2] = {"Bienvenue ! sur le forum !!!!",
+                                                     "Présentez-vous, Participez."};
+
+// The window's background colour, which shows wherever no layer draws.
+inline constexpr std::uint32_t kWindowRgb = 0xff526876; // RGB (82, 104, 118)
 
 // Background colour of every built-in layer picture (left out by transparency).
 inline constexpr std::uint32_t kBuiltinKeyRgb = 0x546D8E; // RGB (84, 109, 142)
@@ -191,5 +198,7 @@ inline constexpr std::array<ToggleSpec, 9> kToggles{{
     {"SpeedButton9", "Lunettes", 8, LayerId::Lu, "Faces//Lu1.bmp"},
     {"SpeedButton12", "Pieds", 9, LayerId::Sou, "Faces//Souliers2.bmp"},
 }};
+// The toggle of a slot, 1 to 9 (rows are in slot order).
+constexpr const ToggleSpec &toggleForSlot(int slot) { return kToggles.at(std::size_t(slot - 1)); }
 
 } // namespace quiro

@@ -1,13 +1,10 @@
 #include "tools/AssetRaster.h"
 
-#include "stage/QuiroError.h"
+#include "base/QuiroError.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 
-#include <cstdio>
-#include <jpeglib.h>
 #include <vector>
 
 namespace quiro::assets {
@@ -19,48 +16,6 @@ constexpr QRgb kOpaque = 0xff000000u;
 QRgb opaque(QRgb c)
 {
     return c | kOpaque;
-}
-
-void putLe16(QByteArray &out, int v)
-{
-    out.append(char(v & 0xff));
-    out.append(char((v >> 8) & 0xff));
-}
-
-void putLe32(QByteArray &out, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.append(char((v >> (8 * i)) & 0xff));
-}
-
-// File header and BITMAPINFOHEADER for an uncompressed bottom-up bitmap.
-QByteArray bmpHeaders(int width, int height, int bitCount, int paletteSize, int imageBytes)
-{
-    const int offset = 14 + 40 + paletteSize * 4;
-    QByteArray out;
-    out.append("BM");
-    putLe32(out, quint32(offset + imageBytes));
-    putLe32(out, 0); // reserved
-    putLe32(out, quint32(offset));
-    putLe32(out, 40);
-    putLe32(out, quint32(width));
-    putLe32(out, quint32(height)); // positive: rows stored bottom-up
-    putLe16(out, 1);               // planes
-    putLe16(out, bitCount);
-    putLe32(out, 0); // BI_RGB
-    putLe32(out, quint32(imageBytes));
-    putLe32(out, 3780); // 96 dpi in pixels per metre
-    putLe32(out, 3780);
-    putLe32(out, quint32(paletteSize));
-    putLe32(out, 0);
-    return out;
-}
-
-void writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw QuiroError(QStringLiteral("Impossible d'écrire %1 : %2").arg(path, f.errorString()));
 }
 
 } // namespace
@@ -134,19 +89,6 @@ QImage flattenOnKey(const QImage &thresholded, QRgb key)
     return out;
 }
 
-QImage keyToAlpha(const QImage &keyed, QRgb key)
-{
-    const QRgb k = opaque(key);
-    QImage out = keyed.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            if (opaque(line[x]) == k)
-                line[x] = 0u;
-    }
-    return out;
-}
-
 QRect drawnBounds(const QImage &keyed, QRgb key)
 {
     const QRgb k = opaque(key);
@@ -186,83 +128,6 @@ QRgb dominantColour(const QImage &keyed, QRgb key)
         }
     }
     return best;
-}
-
-void writeBmp24(const QString &path, const QImage &image)
-{
-    const QImage img = image.convertToFormat(QImage::Format_RGB32);
-    const int stride = (img.width() * 3 + 3) & ~3;
-    QByteArray out = bmpHeaders(img.width(), img.height(), 24, 0, stride * img.height());
-    out.reserve(out.size() + stride * img.height());
-    for (int y = img.height() - 1; y >= 0; --y) {
-        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            out.append(char(qBlue(line[x])));
-            out.append(char(qGreen(line[x])));
-            out.append(char(qRed(line[x])));
-        }
-        for (int pad = img.width() * 3; pad < stride; ++pad)
-            out.append('\0');
-    }
-    writeWhole(path, out);
-}
-
-void writeBmp8(const QString &path, const QImage &indexed)
-{
-    if (indexed.format() != QImage::Format_Indexed8)
-        throw QuiroError(QStringLiteral("Image à palette attendue pour %1").arg(path));
-    const QList<QRgb> palette = indexed.colorTable();
-    const int stride = (indexed.width() + 3) & ~3;
-    QByteArray out = bmpHeaders(indexed.width(), indexed.height(), 8, int(palette.size()),
-                                stride * indexed.height());
-    for (QRgb c : palette) {
-        out.append(char(qBlue(c)));
-        out.append(char(qGreen(c)));
-        out.append(char(qRed(c)));
-        out.append('\0');
-    }
-    for (int y = indexed.height() - 1; y >= 0; --y) {
-        out.append(reinterpret_cast<const char *>(indexed.constScanLine(y)), indexed.width());
-        for (int pad = indexed.width(); pad < stride; ++pad)
-            out.append('\0');
-    }
-    writeWhole(path, out);
-}
-
-qint64 writeJpeg(const QString &path, const QImage &image, int quality)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (!file)
-        throw QuiroError(QStringLiteral("Impossible d'écrire %1").arg(path));
-
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr); // libjpeg's default handler exits on a fatal error
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = JDIMENSION(rgb.width());
-    cinfo.image_height = JDIMENSION(rgb.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    cinfo.optimize_coding = TRUE;
-    for (int c = 0; c < cinfo.num_components; ++c) {
-        cinfo.comp_info[c].h_samp_factor = 1;
-        cinfo.comp_info[c].v_samp_factor = 1;
-    }
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    const long size = std::ftell(file);
-    if (std::fclose(file) != 0)
-        throw QuiroError(QStringLiteral("Impossible d'écrire %1").arg(path));
-    return size;
 }
 
 QImage toIndexed8(const QImage &image)

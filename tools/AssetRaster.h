@@ -4,8 +4,8 @@
 #include <QString>
 
 // Raster helpers of the asset renderer: turning an antialiased drawing into a
-// picture with a colour key, and writing BMP and JPEG files byte by byte so the
-// output does not depend on the image plugins installed on the build machine.
+// picture with a colour key. The files are written with the program's own
+// encoders, so they do not depend on the image plugins of the build machine.
 
 namespace quiro::assets {
 
@@ -25,24 +25,11 @@ QRgb chooseFreeKey(const QImage &thresholded, QRgb preferred);
 // key marks the background only. Used for pictures whose key is imposed.
 QImage flattenOnKey(const QImage &thresholded, QRgb key);
 
-// The key-coloured pixels made transparent again (Format_ARGB32).
-QImage keyToAlpha(const QImage &keyed, QRgb key);
-
 // Smallest rectangle holding every pixel that is not the key; empty if none.
 QRect drawnBounds(const QImage &keyed, QRgb key);
 
 // The most frequent colour other than the key.
 QRgb dominantColour(const QImage &keyed, QRgb key);
-
-// Uncompressed bottom-up Windows bitmaps. The 24-bit writer takes any image
-// (alpha is dropped); the 8-bit writer takes a Format_Indexed8 image.
-// Both throw QuiroError when the file cannot be written.
-void writeBmp24(const QString &path, const QImage &image);
-void writeBmp8(const QString &path, const QImage &indexed);
-
-// Baseline JPEG through libjpeg, without chroma subsampling so one-pixel
-// lines keep their colour. Returns the number of bytes written.
-qint64 writeJpeg(const QString &path, const QImage &image, int quality);
 
 // Reduces to at most 256 colours: exact when the picture has that few,
 // nearest colour of a palette built from the picture otherwise.

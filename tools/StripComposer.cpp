@@ -1,6 +1,7 @@
 #include "tools/StripComposer.h"
 
 #include "catalogue/CatalogueTable.h"
+#include "stage/KeyColour.h"
 #include "tools/AssetRaster.h"
 
 #include <QFont>
@@ -41,7 +42,7 @@ void drawThumbnail(QPainter &p, const KeyedPicture &part, const QRect &area)
     const QRect drawn = drawnBounds(part.image, part.key);
     if (drawn.isEmpty() || area.isEmpty())
         return;
-    const QImage cut = keyToAlpha(part.image.copy(drawn), part.key)
+    const QImage cut = clearKeyColour(part.image.copy(drawn), part.key)
                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QSize size =
         drawn.size().scaled(area.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
@@ -147,17 +148,9 @@ void drawCaption(QPainter &p, const QString &text, const QRect &box, const QColo
     p.setPen(Qt::NoPen);
 }
 
-const CatalogueBand &band(const char *name)
-{
-    for (const CatalogueBand &b : kCatalogueBands)
-        if (qstrcmp(b.name, name) == 0)
-            return b;
-    throw std::logic_error(name);
-}
-
 void drawHeadColumn(QPainter &p, const PartLookup &parts)
 {
-    const CatalogueBand &head = band("head");
+    const CatalogueBand &head = band(Band::Head);
     const int top = kCatalogueBands[0].yLast + 1;
     p.fillRect(QRect(QPoint(0, top), QPoint(head.xLast - 1, kStripHeight - 1)), kHeadPanel);
 
@@ -211,15 +204,15 @@ void drawCaptions(QPainter &p)
         Pointer pointer;
     };
     const Caption captions[] = {
-        {"CHEVEUX", band("upper eyebrows").yFirst, band("upper eyebrows").yLast, Pointer::SlantUp},
-        {"SOURCILS", band("lower eyebrows").yFirst, band("lower eyebrows").yLast, Pointer::Line},
-        {"YEUX", band("upper eyes").yFirst, band("lower eyes").yLast, Pointer::Triangle},
-        {"BOUCHES", band("mouths").yFirst, band("mouths").yLast, Pointer::Triangle},
-        {"CHAPEAUX", band("hats").yFirst, band("hats").yLast, Pointer::Triangle},
-        {"DIVERS", band("miscellaneous").yFirst, band("miscellaneous").yLast, Pointer::Triangle},
-        {"LUNETTES", band("glasses").yFirst, band("glasses").yLast, Pointer::Triangle},
+        {"CHEVEUX", band(Band::UpperEyebrows).yFirst, band(Band::UpperEyebrows).yLast, Pointer::SlantUp},
+        {"SOURCILS", band(Band::LowerEyebrows).yFirst, band(Band::LowerEyebrows).yLast, Pointer::Line},
+        {"YEUX", band(Band::UpperEyes).yFirst, band(Band::LowerEyes).yLast, Pointer::Triangle},
+        {"BOUCHES", band(Band::Mouths).yFirst, band(Band::Mouths).yLast, Pointer::Triangle},
+        {"CHAPEAUX", band(Band::Hats).yFirst, band(Band::Hats).yLast, Pointer::Triangle},
+        {"DIVERS", band(Band::Miscellaneous).yFirst, band(Band::Miscellaneous).yLast, Pointer::Triangle},
+        {"LUNETTES", band(Band::Glasses).yFirst, band(Band::Glasses).yLast, Pointer::Triangle},
     };
-    const int left = band("head").xLast + 3;
+    const int left = band(Band::Head).xLast + 3;
     const int right = kBandsLeftLine - 19;
     int n = 0;
     for (const Caption &c : captions) {
@@ -231,8 +224,8 @@ void drawCaptions(QPainter &p)
     }
 
     // "BARBES" between the glasses and the beards, pointing at the beards.
-    const CatalogueBand &glasses = band("glasses");
-    const CatalogueBand &beards = band("beards");
+    const CatalogueBand &glasses = band(Band::Glasses);
+    const CatalogueBand &beards = band(Band::Beards);
     const int boxLeft = glasses.xLast + 3;
     const int boxRight = beards.xFirst - 15;
     const int height = 17;
@@ -261,8 +254,8 @@ QImage composeStrip(const PartLookup &parts)
 
     // Black, white and black under the miscellaneous items, across everything
     // right of the head-colour column.
-    const int ruleTop = band("miscellaneous").yLast + 1;
-    const int ruleLeft = band("head").xLast + 1;
+    const int ruleTop = band(Band::Miscellaneous).yLast + 1;
+    const int ruleLeft = band(Band::Head).xLast + 1;
     hLine(p, ruleTop, ruleLeft, frameRight);
     hLine(p, ruleTop + 1, ruleLeft, frameRight, kWhite);
     hLine(p, ruleTop + 2, ruleLeft, frameRight);

@@ -7,8 +7,13 @@
 //
 // Everything is rendered in one run so the build starts one process only.
 
+#include "base/QuiroError.h"
 #include "catalogue/CatalogueTable.h"
-#include "stage/QuiroError.h"
+#include "output/Encoders.h"
+#include "output/SafeWrite.h"
+#include "stage/KeyColour.h"
+#include "stage/PartFile.h"
+#include "stage/Stage.h"
 #include "stage/StageTables.h"
 #include "tools/AssetRaster.h"
 #include "tools/StripComposer.h"
@@ -230,7 +235,8 @@ int renderAll(const Options &o)
         KeyedPicture keyed{flattenOnKey(thresholded, key), key};
         if (s.name == QLatin1String("Rien") && !drawnBounds(keyed.image, key).isEmpty())
             throw QuiroError(QStringLiteral("Rien.svg doit rester vide"));
-        writeBmp24(o.faces + QLatin1Char('/') + s.name + QStringLiteral(".bmp"), keyed.image);
+        writeFileSafely(o.faces + QLatin1Char('/') + s.name + QStringLiteral(".bmp"),
+                        encodeBmp(keyed.image));
         parts.emplace(s.name, std::move(keyed));
     }
 
@@ -242,11 +248,11 @@ int renderAll(const Options &o)
         const QString out = o.builtinOut + QLatin1Char('/') + file;
         switch (b.background) {
         case Background::FixedKey:
-            writeBmp24(out, flattenOnKey(thresholdAlpha(drawing), b.key));
+            writeFileSafely(out, encodeBmp(flattenOnKey(thresholdAlpha(drawing), b.key)));
             break;
         case Background::FreeKey: {
             const QImage t = thresholdAlpha(drawing);
-            writeBmp24(out, flattenOnKey(t, chooseFreeKey(t, b.key)));
+            writeFileSafely(out, encodeBmp(flattenOnKey(t, chooseFreeKey(t, b.key))));
             break;
         }
         case Background::Opaque: {
@@ -255,7 +261,7 @@ int renderAll(const Options &o)
             QPainter p(&flat);
             p.drawImage(0, 0, drawing);
             p.end();
-            writeBmp24(out, flat);
+            writeFileSafely(out, encodeBmp(flat));
             break;
         }
         case Background::Alpha:
@@ -271,9 +277,11 @@ int renderAll(const Options &o)
             throw QuiroError(QStringLiteral("Partie inconnue dans le catalogue : %1").arg(name));
         return it->second;
     };
-    const qint64 stripBytes =
-        writeJpeg(o.builtinOut + QStringLiteral("/strip.jpg"), composeStrip(lookup), kStripQuality);
-    writeBmp8(o.builtinOut + QStringLiteral("/shoes.bmp"), toIndexed8(composeShoePicker(lookup)));
+    const QByteArray strip = encodeJpeg(composeStrip(lookup), kStripQuality);
+    writeFileSafely(o.builtinOut + QStringLiteral("/strip.jpg"), strip);
+    writeFileSafely(o.builtinOut + QStringLiteral("/shoes.bmp"),
+                    encodeIndexedBmp(toIndexed8(composeShoePicker(lookup))));
+    const qint64 stripBytes = strip.size();
 
     std::printf("quiro-render-assets: %d parties (%lld provisoires), strip.jpg %lld octets "
                 "(qualité %d, 4:4:4)\n",
@@ -288,63 +296,27 @@ int renderAll(const Options &o)
 
 KeyedPicture loadPart(const QString &faces, const QString &name)
 {
-    const QString path = faces + QLatin1Char('/') + name + QStringLiteral(".bmp");
-    QImage image(path);
-    if (image.isNull())
-        throw QuiroError(QStringLiteral("Fichier de partie illisible : %1").arg(path));
-    image = image.convertToFormat(QImage::Format_RGB32);
-    return {image, image.pixel(0, image.height() - 1)};
+    const QImage image = loadPartFile(faces + QLatin1Char('/') + name + QStringLiteral(".bmp"))
+                             .image.convertToFormat(QImage::Format_RGB32);
+    return {image, keyColourOf(image)};
 }
 
-// Fits a w x h picture into a cw x ch box keeping its proportions, anchored
-// top-left, as the stage layers do.
-QSize fitInto(QSize picture, QSize box)
-{
-    const int w = picture.width(), h = picture.height(), cw = box.width(), ch = box.height();
-    if (w <= 0 || h <= 0)
-        return {0, 0};
-    const double ratio = double(w) / double(h);
-    int width, height;
-    if (w > h) {
-        width = cw;
-        height = int(cw / ratio);
-        if (height > ch) {
-            height = ch;
-            width = int(ch * ratio);
-        }
-    } else {
-        height = ch;
-        width = int(ch * ratio);
-        if (width > cw) {
-            width = cw;
-            height = int(cw / ratio);
-        }
-    }
-    return {width, height};
-}
-
+// An avatar from the chosen pictures, each layer at its reset box, drawn as
+// the stage draws it.
 QImage composeAvatar(const std::map<LayerId, KeyedPicture> &chosen)
 {
-    QImage stage(kStageWidth, kStageHeight, QImage::Format_RGB32);
-    stage.fill(QColor(82, 104, 118)); // the window's background
-    QPainter p(&stage);
-    for (const LayerSpec &layer : kLayerSpecs) {
-        const auto it = chosen.find(layer.id);
+    Stage stage;
+    stage.signBoard().setVisible(false);
+    for (const LayerSpec &layerDef : kLayerSpecs) {
+        Layer &layer = stage.layer(layerDef.id);
+        const auto it = chosen.find(layerDef.id);
+        layer.setVisible(it != chosen.end());
         if (it == chosen.end())
             continue;
-        const KeyedPicture &part = it->second;
-        const Box box = resetBox(layer.id);
-        QSize size = part.image.size();
-        if (layer.settings & FitProportional)
-            size = fitInto(size, QSize(box.width, box.height));
-        if (size.isEmpty())
-            continue;
-        const QImage scaled =
-            part.image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        p.drawImage(box.left, box.top, keyToAlpha(scaled, part.key));
+        layer.setPicture(it->second.image);
+        layer.setBox(resetBox(layerDef.id));
     }
-    p.end();
-    return stage;
+    return stage.render();
 }
 
 void saveSheet(const QImage &sheet, const QString &path)
@@ -381,7 +353,7 @@ int contactSheet(const Options &o)
         for (int i = 0; i < names.size(); ++i) {
             const KeyedPicture &part = parts.value(names[i]);
             const QPoint at((i % columns) * cell.width() + 5, (i / columns) * cell.height() + 5);
-            const QImage shown = keyToAlpha(part.image, part.key)
+            const QImage shown = clearKeyColour(part.image, part.key)
                                      .scaled(part.image.size() * scale, Qt::KeepAspectRatio,
                                              Qt::SmoothTransformation);
             p.setPen(QColor(120, 120, 120));

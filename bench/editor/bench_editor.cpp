@@ -67,11 +67,11 @@ constexpr HoldAction kCycle[] = {HoldAction::Grow, HoldAction::Left,  HoldAction
 void tick(Editor &editor)
 {
     if (session->ticksMade % 16 == 0) {
-        editor.releaseAllHolds();
-        editor.holdPress(kCycle[(session->ticksMade / 16) % 6]);
-        editor.timer().stop(); // the benchmark drives the ticks itself
+        editor.endAllHolds();
+        editor.startHold(kCycle[(session->ticksMade / 16) % 6]);
+        editor.holdTimer().stop(); // the benchmark drives the ticks itself
     }
-    editor.Timer1Timer();
+    editor.step();
     ++session->ticksMade;
 }
 
@@ -86,7 +86,7 @@ void BM_TickWithRepaint(benchmark::State &state)
     MainWindow &window = *session->window;
     Editor &editor = window.editor();
     Layer &hair = editor.layer(LayerId::Ch);
-    editor.ElementCode = 5; // the hair
+    editor.selectElement(5); // the hair
     if (!startBox)
         startBox = hair.box();
     // Bring the session to the number of ticks already made (not timed), to
@@ -122,8 +122,8 @@ void BM_SnapshotExport(benchmark::State &state)
     const int format = int(state.range(0));
     state.SetLabel(kFormats[size_t(format)].fileName);
     for (auto _ : state) {
-        editor.TrackBar1Change(1); // 345 x 385: snapshot, clipboard, preview
-        editor.SavVisuClick(1, format);
+        editor.reportSize(1); // 345 x 385: snapshot, clipboard, preview
+        editor.saveImage(1, format);
     }
     if (QImage(QString::fromLatin1(kFormats[size_t(format)].fileName)).size() != QSize(345, 385))
         state.SkipWithError("the saved picture is not 345 x 385");
@@ -135,7 +135,7 @@ BENCHMARK(BM_SnapshotExport)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->U
 void BM_Convert(benchmark::State &state, const char *output)
 {
     QFile::remove(QStringLiteral("same_pixels.bmp"));
-    session->window->editor().TrackBar1Change(1);
+    session->window->editor().reportSize(1);
     QFile bmp(QStringLiteral("same_pixels.bmp"));
     if (!bmp.open(QIODevice::WriteOnly) ||
         bmp.write(encodeImage(session->desktop.clipboard, ExportFormat::Bmp)) <= 0) {

@@ -48,14 +48,14 @@ int main(int argc, char *argv[])
         for (int last : band.bounds) {
             const int x = band.axis == BandAxis::Columns ? first : band.xFirst;
             const int y = band.axis == BandAxis::Columns ? band.yFirst : first;
-            window.dispatch([&] { window.editor().VuTousMouseDown(x, y); });
+            runGuarded(desktop, [&] { window.editor().pickFromCatalogue(x, y); });
             window.repaint();
             first = last + 1;
             ++loads;
         }
     }
     for (int x : {0, kShoeRightFirstX}) {
-        window.dispatch([&] { window.editor().PiMouseDown(x, 0); });
+        runGuarded(desktop, [&] { window.editor().pickShoes(x, 0); });
         window.repaint();
         ++loads;
     }

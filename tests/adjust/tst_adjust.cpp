@@ -2,8 +2,8 @@
 // handler of the editor, and the hold controls under real presses and time.
 #include "adjust/LimitTable.h"
 #include "app/MainWindow.h"
-#include "stage/Editor.h"
-#include "stage/Guard.h"
+#include "editor/Editor.h"
+#include "editor/Guard.h"
 #include "stage/Layer.h"
 #include "tests/support/TestSupport.h"
 
@@ -273,18 +273,18 @@ void TestAdjust::codeZeroChangesNothing()
     folder.writeAllParts();
     RecordingDesktop desktop;
     Editor editor(desktop);
-    editor.FormActivate();
-    QCOMPARE(editor.ElementCode, 0);
+    editor.activate();
+    QCOMPARE(editor.currentElement(), 0);
     const std::vector<Box> before = allBoxes(editor);
 
     for (HoldAction a : {HoldAction::Grow, HoldAction::Shrink, HoldAction::Up, HoldAction::Down,
                          HoldAction::Left, HoldAction::Right}) {
-        editor.holdPress(a);
-        QVERIFY(editor.timer().isActive()); // the timer runs, the ticks find nothing to do
+        editor.startHold(a);
+        QVERIFY(editor.holdTimer().isActive()); // the timer runs, the ticks find nothing to do
         for (int i = 0; i < 5; ++i)
-            editor.Timer1Timer();
-        editor.holdRelease(a);
-        QVERIFY(!editor.timer().isActive());
+            editor.step();
+        editor.endHold(a);
+        QVERIFY(!editor.holdTimer().isActive());
     }
     QVERIFY(allBoxes(editor) == before);
     QVERIFY(desktop.errors.isEmpty());
@@ -319,17 +319,17 @@ void TestAdjust::firstHeldFlagActsAlone()
     folder.writeAllParts();
     RecordingDesktop desktop;
     Editor editor(desktop);
-    editor.FormActivate();
-    editor.ElementCode = code;
+    editor.activate();
+    editor.selectElement(code);
     Layer &layer = editor.layer(*adjustedLayer(code));
     // A lost release leaves the second flag set: press it before the first.
-    editor.holdPress(second);
-    editor.holdPress(first);
+    editor.startHold(second);
+    editor.startHold(first);
 
     int changed = 0;
     for (int i = 0; i < steps + 20; ++i) {
         const Box before = layer.box();
-        editor.Timer1Timer();
+        editor.step();
         if (layer.box() != before)
             ++changed;
     }
@@ -344,27 +344,27 @@ void TestAdjust::afterResetTicksDoNothing()
     folder.writeAllParts();
     RecordingDesktop desktop;
     Editor editor(desktop);
-    editor.FormActivate();
-    editor.ElementCode = 6;
-    editor.holdPress(HoldAction::Grow);
-    editor.Timer1Timer();
+    editor.activate();
+    editor.selectElement(6);
+    editor.startHold(HoldAction::Grow);
+    editor.step();
     QCOMPARE(editor.layer(LayerId::Ca).box(), (Box{19, 59, 329, 258}));
 
-    editor.BRazClick();
-    QCOMPARE(editor.ElementCode, 0);
-    QCOMPARE(editor.HoldGrow, 0);
-    QVERIFY(editor.timer().isActive()); // the reset leaves the timer alone
+    editor.reset();
+    QCOMPARE(editor.currentElement(), 0);
+    QCOMPARE(int(editor.isHeld(HoldAction::Grow)), 0);
+    QVERIFY(editor.holdTimer().isActive()); // the reset leaves the timer alone
     const std::vector<Box> reset = allBoxes(editor);
     QCOMPARE(editor.layer(LayerId::Ca).box(), kHat);
     for (int i = 0; i < 5; ++i)
-        editor.Timer1Timer();
+        editor.step();
     // A hold pressed now, with no element chosen, changes nothing either.
-    editor.holdPress(HoldAction::Left);
+    editor.startHold(HoldAction::Left);
     for (int i = 0; i < 5; ++i)
-        editor.Timer1Timer();
+        editor.step();
     QVERIFY(allBoxes(editor) == reset);
-    editor.holdRelease(HoldAction::Left);
-    QVERIFY(!editor.timer().isActive());
+    editor.endHold(HoldAction::Left);
+    QVERIFY(!editor.holdTimer().isActive());
 }
 
 void TestAdjust::boxWithoutHeightDrawsNothing()
@@ -374,7 +374,7 @@ void TestAdjust::boxWithoutHeightDrawsNothing()
     RecordingDesktop desktop;
     MainWindow window(desktop);
     Editor &editor = window.editor();
-    runGuarded(desktop, [&] { editor.FormActivate(); });
+    runGuarded(desktop, [&] { editor.activate(); });
     QVERIFY(desktop.errors.isEmpty());
     // Only the eyes on the stage, so their colour shows wherever they are drawn.
     for (LayerId id : {LayerId::Ca, LayerId::Ch, LayerId::Lu, LayerId::Di, LayerId::So, LayerId::Ba,
@@ -385,11 +385,11 @@ void TestAdjust::boxWithoutHeightDrawsNothing()
     auto shot = [&] { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
     QVERIFY(containsColour(shot(), eyes));
 
-    editor.ElementCode = 1;
-    editor.holdPress(HoldAction::Shrink);
+    editor.selectElement(1);
+    editor.startHold(HoldAction::Shrink);
     for (const int ticks : {18, 12}) { // height 0, then -24
         for (int i = 0; i < ticks; ++i)
-            editor.Timer1Timer();
+            editor.step();
         QVERIFY(editor.layer(LayerId::Oe).height() <= 0);
         const QImage image = shot();
         QCOMPARE(image.size(), QSize(MainWindow::kWidth, MainWindow::kHeight));
@@ -402,13 +402,13 @@ void TestAdjust::boxWithoutHeightDrawsNothing()
         QVERIFY(!containsColour(canvas, eyes));
     }
     QCOMPARE(editor.layer(LayerId::Oe).box(), (Box{130, 226, 106, -24}));
-    editor.holdRelease(HoldAction::Shrink);
+    editor.endHold(HoldAction::Shrink);
 
     // Growing brings the height back and the eyes with it.
-    editor.holdPress(HoldAction::Grow);
+    editor.startHold(HoldAction::Grow);
     for (int i = 0; i < 22; ++i)
-        editor.Timer1Timer();
-    editor.holdRelease(HoldAction::Grow);
+        editor.step();
+    editor.endHold(HoldAction::Grow);
     QCOMPARE(editor.layer(LayerId::Oe).box(), (Box{108, 204, 150, 20}));
     QVERIFY(containsColour(shot(), eyes));
 }
@@ -428,7 +428,7 @@ struct ShownWindow
         window.activateWindow();
         if (!QTest::qWaitForWindowActive(&window) || !window.activated())
             return false;
-        window.editor().ElementCode = 6;
+        window.editor().selectElement(6);
         return desktop.errors.isEmpty();
     }
     QWidget *control(const char *name) { return window.findChild<QWidget *>(name); }
@@ -473,18 +473,19 @@ void TestAdjust::holdControlsSetTheirFlag()
     QWidget *c = w.control(control.toLatin1().constData());
     QVERIFY(c);
     auto flags = [&e] {
-        return std::array<int, 6>{e.HoldGrow, e.HoldShrink, e.HoldUp,
-                                  e.HoldDown, e.HoldLeft,   e.HoldRight};
+        return std::array<int, 6>{e.isHeld(HoldAction::Grow), e.isHeld(HoldAction::Shrink),
+                                  e.isHeld(HoldAction::Up),   e.isHeld(HoldAction::Down),
+                                  e.isHeld(HoldAction::Left), e.isHeld(HoldAction::Right)};
     };
     std::array<int, 6> held{};
     held[size_t(flag)] = 1;
 
     QTest::mousePress(c, button);
     QCOMPARE(flags(), held);
-    QVERIFY(e.timer().isActive());
+    QVERIFY(e.holdTimer().isActive());
     QTest::mouseRelease(c, button);
     QCOMPARE(flags(), (std::array<int, 6>{}));
-    QVERIFY(!e.timer().isActive());
+    QVERIFY(!e.holdTimer().isActive());
 }
 
 void TestAdjust::holdForOneSecond_data()
@@ -519,7 +520,7 @@ void TestAdjust::holdForOneSecond()
 
     QTest::qWait(300);
     QCOMPARE((w.hatWidth() - before) / 2, steps);
-    QVERIFY(!w.window.editor().timer().isActive());
+    QVERIFY(!w.window.editor().holdTimer().isActive());
 }
 
 void TestAdjust::shortPressChangesNothing()
@@ -551,12 +552,12 @@ void TestAdjust::releaseOutsideTheControlStops()
     const int before = w.hatWidth();
 
     QTest::mousePress(handle, Qt::LeftButton, {}, press);
-    QCOMPARE(w.window.editor().HoldGrow, 1);
+    QCOMPARE(int(w.window.editor().isHeld(HoldAction::Grow)), 1);
     QTRY_VERIFY(w.hatWidth() > before);
     QTest::mouseMove(handle, outside);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, outside);
-    QCOMPARE(w.window.editor().HoldGrow, 0);
-    QVERIFY(!w.window.editor().timer().isActive());
+    QCOMPARE(int(w.window.editor().isHeld(HoldAction::Grow)), 0);
+    QVERIFY(!w.window.editor().holdTimer().isActive());
     const int stopped = w.hatWidth();
     QTest::qWait(300);
     QCOMPARE(w.hatWidth(), stopped);
@@ -576,8 +577,8 @@ void TestAdjust::losingTheFocusStops()
     other.show();
     other.activateWindow();
     QTRY_VERIFY(!w.window.isActiveWindow());
-    QCOMPARE(w.window.editor().HoldGrow, 0);
-    QVERIFY(!w.window.editor().timer().isActive());
+    QCOMPARE(int(w.window.editor().isHeld(HoldAction::Grow)), 0);
+    QVERIFY(!w.window.editor().holdTimer().isActive());
     const int stopped = w.hatWidth();
     QTest::qWait(300);
     QCOMPARE(w.hatWidth(), stopped);
@@ -587,10 +588,10 @@ void TestAdjust::losingTheFocusStops()
     w.window.activateWindow();
     QTRY_VERIFY(w.window.isActiveWindow());
     QTest::mousePress(ela, Qt::LeftButton);
-    QCOMPARE(w.window.editor().HoldGrow, 1);
+    QCOMPARE(int(w.window.editor().isHeld(HoldAction::Grow)), 1);
     QTRY_VERIFY(w.hatWidth() > stopped);
     QTest::mouseRelease(ela, Qt::LeftButton);
-    QCOMPARE(w.window.editor().HoldGrow, 0);
+    QCOMPARE(int(w.window.editor().isHeld(HoldAction::Grow)), 0);
 }
 
 QTEST_MAIN(TestAdjust)

@@ -1,6 +1,9 @@
 // The renderer's raster helpers on tiny pictures made here: thresholding, key
-// choice, and the BMP and JPEG writers read back byte by byte.
+// choice, and the BMP and JPEG files it writes, read back byte by byte.
 
+#include "output/Encoders.h"
+#include "output/SafeWrite.h"
+#include "stage/KeyColour.h"
 #include "tools/AssetRaster.h"
 
 #include <QFile>
@@ -8,6 +11,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+using namespace quiro;
 using namespace quiro::assets;
 
 namespace {
@@ -105,7 +109,7 @@ private slots:
                 img.setPixel(x, y, qRgb(x * 50, y * 100, 7 + x + y));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("odd_width.bmp"));
-        writeBmp24(path, img);
+        writeFileSafely(path, encodeBmp(img));
 
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -141,7 +145,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("three_colours.bmp"));
-        writeBmp8(path, indexed);
+        writeFileSafely(path, encodeIndexedBmp(indexed));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray b = f.readAll();
@@ -165,7 +169,9 @@ private slots:
         }
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("lines.jpg"));
-        const qint64 size = writeJpeg(path, img, 95);
+        const QByteArray jpeg = encodeJpeg(img, 95);
+        writeFileSafely(path, jpeg);
+        const qint64 size = jpeg.size();
         QCOMPARE(QFileInfo(path).size(), size);
 
         QFile f(path);
@@ -201,7 +207,7 @@ private slots:
         const QImage keyed = fixture({key, key, key, key, a, b, key, a, a}, 3);
         QCOMPARE(drawnBounds(keyed, key), QRect(1, 1, 2, 2));
         QCOMPARE(dominantColour(keyed, key), a);
-        const QImage alpha = keyToAlpha(keyed, key);
+        const QImage alpha = clearKeyColour(keyed, key);
         QCOMPARE(qAlpha(alpha.pixel(0, 0)), 0);
         QCOMPARE(alpha.pixel(1, 1), a);
         QVERIFY(drawnBounds(fixture({key, key}, 2), key).isEmpty());

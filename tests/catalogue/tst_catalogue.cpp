@@ -3,7 +3,7 @@
 #include "app/MainWindow.h"
 #include "catalogue/CatalogueTable.h"
 #include "catalogue/HitTest.h"
-#include "stage/SystemError.h"
+#include "base/SystemError.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLabel>
@@ -20,8 +20,7 @@ struct Fixture
     {
         folder.writeAllParts();
         window.activateOnce(); // as the first activation does: the default avatar
-        window.editor().ElementCode = 7; // something no press below sets by accident
-        window.editor().setLabel7(QStringLiteral("avant"));
+        window.editor().selectElement(7); // a press that changes nothing keeps it
     }
     WorkingFolder folder;
     RecordingDesktop desktop;
@@ -123,11 +122,11 @@ void TestCatalogue::stripPress()
     QVERIFY2(f.desktop.errors.isEmpty(), qPrintable(f.desktop.errors.join('\n')));
 
     if (code < 0) {
-        QCOMPARE(editor.ElementCode, 7);
-        QCOMPARE(editor.label7(), QStringLiteral("avant"));
+        QCOMPARE(editor.currentElement(), 7);
+        QCOMPARE(editor.currentLabel(), QStringLiteral("Divers"));
     } else {
-        QCOMPARE(editor.ElementCode, code);
-        QCOMPARE(editor.label7(), label);
+        QCOMPARE(editor.currentElement(), code);
+        QCOMPARE(editor.currentLabel(), label);
         QCOMPARE(f.window.findChild<QLabel *>("Label7")->text(), label);
     }
     const CatalogueHit hit = catalogueHitTest(pos.x(), pos.y());
@@ -162,8 +161,8 @@ void TestCatalogue::shoePress()
     Editor &editor = f.window.editor();
     editor.layer(LayerId::Sou).setPicture(makePartImage(4, 4, 0, QRect(0, 0, 4, 3), qRgb(1, 2, 3)));
     click(f.window.findChild<QWidget *>("Pi"), Qt::LeftButton, pos);
-    QCOMPARE(editor.ElementCode, 7);
-    QCOMPARE(editor.label7(), QStringLiteral("avant"));
+    QCOMPARE(editor.currentElement(), 7);
+    QCOMPARE(editor.currentLabel(), QStringLiteral("Divers"));
     if (file.isEmpty())
         QCOMPARE(editor.layer(LayerId::Sou).picture().size(), QSize(4, 4));
     else
@@ -211,8 +210,8 @@ void TestCatalogue::failedLoadKeepsCodeLabelAndPicture()
     f.folder.remove("Ca7");
     const QImage previousHat = editor.layer(LayerId::Ca).picture();
     click(f.window.findChild<QWidget *>("VuTous"), Qt::LeftButton, QPoint(420, 160));
-    QCOMPARE(editor.ElementCode, 6);
-    QCOMPARE(editor.label7(), QStringLiteral("Chapeau"));
+    QCOMPARE(editor.currentElement(), 6);
+    QCOMPARE(editor.currentLabel(), QStringLiteral("Chapeau"));
     QCOMPARE(editor.layer(LayerId::Ca).picture(), previousHat);
     QCOMPARE(f.desktop.errors.size(), 1);
     QVERIFY2(f.desktop.errors.first().contains(f.folder.facesPath("Ca7")),

@@ -6,7 +6,7 @@
 // French error naming the file; never a crash, an out-of-bounds access or a hang.
 #include "stage/Layer.h"
 #include "stage/PartFile.h"
-#include "stage/QuiroError.h"
+#include "base/QuiroError.h"
 #include "stage/StageTables.h"
 
 #include <QGuiApplication>

@@ -49,20 +49,16 @@ void click(QWidget *widget, QPoint pos)
     QCoreApplication::sendEvent(widget, &release);
 }
 
-// The window over a working folder holding every part file, activated, whose
-// stage snapshots are renderings of the real window.
+// The window over a working folder holding every part file, activated.
 struct Session
 {
     WorkingFolder folder;
     RecordingDesktop desktop;
-    QtDesktop real;
     MainWindow window{desktop};
 
     Session()
     {
         folder.writeAllParts();
-        real.setWindow(&window);
-        desktop.grabber = [this] { return real.grabStage(); };
         window.activateOnce();
     }
     Editor &editor() { return window.editor(); }
@@ -191,7 +187,7 @@ void TestHardening::hostilePart()
 
     click(s.strip(), QPoint(0, 0));
 
-    QCOMPARE(s.editor().label7(), QStringLiteral("Cheveu"));
+    QCOMPARE(s.editor().currentLabel(), QStringLiteral("Cheveu"));
     if (reason.isEmpty()) {
         // The zero-byte file: an empty picture, quietly.
         QVERIFY2(s.desktop.errors.isEmpty(), qPrintable(s.desktop.errors.join(u'\n')));
@@ -241,19 +237,19 @@ void TestHardening::longUseKeepsMemoryFlat()
     int errorsExpected = 0;
 
     auto work = [&](int ticks, int loads, int savesPerFormat) {
-        editor.ElementCode = 5; // the hair
+        editor.selectElement(5); // the hair
         for (int i = 0; i < ticks; ++i, ++tickCount) {
             // Blocks of 16 ticks per direction, so the hair keeps moving and resizing.
             const HoldAction action = kCycle[(tickCount / 16) % 6];
             if (tickCount % 16 == 0) {
-                editor.releaseAllHolds();
-                s.window.dispatch([&] { editor.holdPress(action); });
+                editor.endAllHolds();
+                runGuarded(s.desktop, [&] { editor.startHold(action); });
             }
-            s.window.dispatch([&] { editor.Timer1Timer(); });
+            runGuarded(s.desktop, [&] { editor.step(); });
             if (i % 8 == 0)
                 QCoreApplication::processEvents(); // repaint what the ticks moved
         }
-        editor.releaseAllHolds();
+        editor.endAllHolds();
         for (int i = 0; i < loads; ++i, ++loadCount) {
             const QPoint at = presses[loadCount % presses.size()];
             if (at == QPoint(kCatalogueBands[7].bounds[17] + 1, kCatalogueBands[7].yFirst))
@@ -265,8 +261,8 @@ void TestHardening::longUseKeepsMemoryFlat()
         for (int format = 0; format < int(kFormats.size()); ++format) {
             for (int i = 0; i < savesPerFormat; ++i) {
                 const int position = 1 + i % kSliderMaximum;
-                s.window.dispatch([&] { editor.TrackBar1Change(position); });
-                s.window.dispatch([&] { editor.SavVisuClick(position, format); });
+                runGuarded(s.desktop, [&] { editor.reportSize(position); });
+                runGuarded(s.desktop, [&] { editor.saveImage(position, format); });
             }
         }
         QCoreApplication::processEvents();

@@ -1,7 +1,7 @@
 #include "output/Encoders.h"
 #include "output/SafeWrite.h"
-#include "stage/QuiroError.h"
-#include "stage/SystemError.h"
+#include "base/QuiroError.h"
+#include "base/SystemError.h"
 #include "tests/support/ImageCompare.h"
 
 #include <QDir>

@@ -2,8 +2,9 @@
 // the hand, driven through the real widgets of the main window.
 #include "app/MainWindow.h"
 #include "app/SignLineEdit.h"
-#include "app/Widgets.h"
-#include "stage/Editor.h"
+#include "app/PictureControl.h"
+#include "app/SpeedButton.h"
+#include "editor/Editor.h"
 #include "stage/Layer.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,13 +32,13 @@ const QRgb kBlankKey = qRgb(255, 0, 255); // what the test's blank part is drawn
 
 // A shown main window over a working folder holding all 152 parts, with the
 // default avatar composed by its first activation.
-struct Stage
+struct SignStage
 {
     WorkingFolder folder;
     RecordingDesktop desktop;
     std::unique_ptr<MainWindow> window;
 
-    Stage()
+    SignStage()
     {
         folder.writeAllParts();
         window = std::make_unique<MainWindow>(desktop);
@@ -174,37 +175,37 @@ void TestSign::toggleCourse()
     QFETCH(int, slot);
     QFETCH(int, layer);
     QFETCH(QString, putBack);
-    Stage s;
+    SignStage s;
     QVERIFY(s.ready());
     Editor &e = s.editor();
     Layer &l = e.layer(LayerId(layer));
     const QByteArray name = button.toLatin1();
     // Another element is current: the toggle acts on its own layer anyway.
-    e.ElementCode = 6;
+    e.selectElement(6);
     const Box box = l.box();
     QVERIFY(shownColour(l) != kBlankKey);
 
     s.click(name);
-    QCOMPARE(int(e.HideFlags[size_t(slot)]), 1);
+    QCOMPARE(int(e.isTakenOff(slot)), 1);
     QCOMPARE(shownColour(l), kBlankKey);
     QVERIFY(!s.button(name)->isDown());
 
     s.click(name);
-    QCOMPARE(int(e.HideFlags[size_t(slot)]), 0);
+    QCOMPARE(int(e.isTakenOff(slot)), 0);
     QCOMPARE(shownColour(l), s.folder.colourOf(putBack));
     QVERIFY(!s.button(name)->isDown());
     QCOMPARE(l.box(), box);
     QVERIFY(l.visible());
-    QCOMPARE(e.ElementCode, 6);
-    QCOMPARE(e.label7(), QStringLiteral("- - -"));
+    QCOMPARE(e.currentElement(), 6);
+    QCOMPARE(e.currentLabel(), QStringLiteral("Chapeau"));
     for (int other = 1; other <= 9; ++other)
-        QCOMPARE(int(e.HideFlags[size_t(other)]), 0);
+        QCOMPARE(int(e.isTakenOff(other)), 0);
     QVERIFY(s.desktop.errors.isEmpty());
 
     s.folder.remove(putBack);
     s.click(name); // off again
     s.click(name); // the put-back file is missing
-    QCOMPARE(int(e.HideFlags[size_t(slot)]), 0);
+    QCOMPARE(int(e.isTakenOff(slot)), 0);
     QCOMPARE(shownColour(l), kBlankKey);
     QCOMPARE(s.desktop.errors.size(), 1);
     QVERIFY2(s.desktop.errors[0].contains(QDir::cleanPath(s.folder.facesPath(putBack))),
@@ -212,14 +213,14 @@ void TestSign::toggleCourse()
     QVERIFY(!s.button(name)->isDown());
 
     s.click(name); // the slot is clear, so this takes the part off
-    QCOMPARE(int(e.HideFlags[size_t(slot)]), 1);
+    QCOMPARE(int(e.isTakenOff(slot)), 1);
     QCOMPARE(shownColour(l), kBlankKey);
     QCOMPARE(s.desktop.errors.size(), 1);
 }
 
 void TestSign::failedTakeOffTriesPutBackNext()
 {
-    Stage s;
+    SignStage s;
     QVERIFY(s.ready());
     Editor &e = s.editor();
     const Layer &hat = e.layer(LayerId::Ca);
@@ -227,13 +228,13 @@ void TestSign::failedTakeOffTriesPutBackNext()
     s.folder.remove(QStringLiteral("Rien"));
 
     s.click("SpeedButton7");
-    QCOMPARE(int(e.HideFlags[6]), 1);
+    QCOMPARE(int(e.isTakenOff(6)), 1);
     QCOMPARE(shownColour(hat), s.folder.colourOf("Ca9"));
     QCOMPARE(s.desktop.errors.size(), 1);
     QVERIFY(s.desktop.errors[0].contains(QDir::cleanPath(s.folder.facesPath("Rien"))));
 
     s.click("SpeedButton7");
-    QCOMPARE(int(e.HideFlags[6]), 0);
+    QCOMPARE(int(e.isTakenOff(6)), 0);
     QCOMPARE(shownColour(hat), s.folder.colourOf("Ca1"));
     QCOMPARE(s.desktop.errors.size(), 1);
 }
@@ -242,7 +243,7 @@ void TestSign::failedTakeOffTriesPutBackNext()
 // click on one toggle never decides what another one does.
 void TestSign::togglesAreIndependent()
 {
-    Stage s;
+    SignStage s;
     QVERIFY(s.ready());
     Editor &e = s.editor();
     QCOMPARE(kToggles.size(), size_t(9));
@@ -251,10 +252,10 @@ void TestSign::togglesAreIndependent()
         QCOMPARE(shownColour(e.layer(t.layer)), kBlankKey);
     }
     for (int slot = 1; slot <= 9; ++slot)
-        QCOMPARE(int(e.HideFlags[size_t(slot)]), 1);
+        QCOMPARE(int(e.isTakenOff(slot)), 1);
     for (const ToggleSpec &t : kToggles) {
         s.click(t.button);
-        QCOMPARE(int(e.HideFlags[size_t(t.slot)]), 0);
+        QCOMPARE(int(e.isTakenOff(t.slot)), 0);
         for (const ToggleSpec &later : kToggles)
             if (later.slot > t.slot)
                 QCOMPARE(shownColour(e.layer(later.layer)), kBlankKey);
@@ -266,7 +267,7 @@ void TestSign::togglesAreIndependent()
 
 void TestSign::afterResetFirstClickShowsNoChange()
 {
-    Stage s;
+    SignStage s;
     QVERIFY(s.ready());
     Editor &e = s.editor();
     s.click("SpeedButton2"); // hair off: the reset must clear this slot
@@ -276,7 +277,7 @@ void TestSign::afterResetFirstClickShowsNoChange()
     for (const ToggleSpec &t : kToggles)
         s.click(t.button);
     for (int slot = 1; slot <= 9; ++slot)
-        QCOMPARE(int(e.HideFlags[size_t(slot)]), 1);
+        QCOMPARE(int(e.isTakenOff(slot)), 1);
     QVERIFY(sameIn(before, s.shot(), QRect(0, 0, kStageWidth, kStageHeight)));
 
     for (const ToggleSpec &t : kToggles) {
@@ -290,7 +291,7 @@ void TestSign::afterResetFirstClickShowsNoChange()
 
 void TestSign::pickWhileTakenOffThenPutBack()
 {
-    Stage s;
+    SignStage s;
     QVERIFY(s.ready());
     Editor &e = s.editor();
     const Layer &hair = e.layer(LayerId::Ch);
@@ -302,11 +303,11 @@ void TestSign::pickWhileTakenOffThenPutBack()
     QVERIFY(strip);
     QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(50, 20));
     QCOMPARE(shownColour(hair), s.folder.colourOf("Ch2"));
-    QCOMPARE(int(e.HideFlags[1]), 1);
+    QCOMPARE(int(e.isTakenOff(1)), 1);
 
     s.click("SpeedButton2"); // the slot is set: this puts the fixed hair back
     QCOMPARE(shownColour(hair), s.folder.colourOf("Ch18"));
-    QCOMPARE(int(e.HideFlags[1]), 0);
+    QCOMPARE(int(e.isTakenOff(1)), 0);
     s.click("SpeedButton2");
     QCOMPARE(shownColour(hair), kBlankKey);
     QVERIFY(s.desktop.errors.isEmpty());
@@ -351,7 +352,7 @@ void TestSign::controlsOfThePanels()
     QFETCH(QString, text);
     QFETCH(int, pixelSize);
     QFETCH(bool, bold);
-    Stage s;
+    SignStage s;
     QWidget *w = s.window->findChild<QWidget *>(name);
     QVERIFY(w);
     QCOMPARE(w->parentWidget()->objectName(), parent);
@@ -414,7 +415,7 @@ void TestSign::signTextFromKeys()
     QFETCH(QString, clipboard);
     QFETCH(QString, script);
     QFETCH(QString, expected);
-    Stage s;
+    SignStage s;
     QVERIFY(s.ready());
     QGuiApplication::clipboard()->setText(clipboard);
     auto *edit = s.window->findChild<QLineEdit *>(box == 1 ? "Edit1" : "Edit2");
@@ -422,8 +423,8 @@ void TestSign::signTextFromKeys()
     edit->setFocus();
     const QString prompt = box == 1 ? kPrompt1 : kPrompt2;
     const SignBoard &board = s.editor().signBoard();
-    auto line = [&] { return box == 1 ? board.line1() : board.line2(); };
-    auto otherLine = [&] { return box == 1 ? board.line2() : board.line1(); };
+    auto line = [&] { return box == 1 ? board.line(0) : board.line(1); };
+    auto otherLine = [&] { return box == 1 ? board.line(1) : board.line(0); };
     const QString otherCaption = box == 1 ? kCaption2 : kCaption1;
     QCOMPARE(edit->text(), prompt);
     QCOMPARE(line(), box == 1 ? kCaption1 : kCaption2);
@@ -461,7 +462,7 @@ static void triggerFromMenu(QLineEdit *edit, const char *caption)
 
 void TestSign::contextMenuKeepsTheLimit()
 {
-    Stage s;
+    SignStage s;
     QVERIFY(s.ready());
     auto *edit = s.window->findChild<QLineEdit *>("Edit2");
     QVERIFY(edit);
@@ -470,10 +471,10 @@ void TestSign::contextMenuKeepsTheLimit()
     // The menu's undo brings the whole prompt back; typing stays refused.
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QCOMPARE(s.editor().signBoard().line2(), kPrompt2.left(29));
+    QCOMPARE(s.editor().signBoard().line(1), kPrompt2.left(29));
     triggerFromMenu(edit, "&Annuler");
     QCOMPARE(edit->text(), kPrompt2);
-    QCOMPARE(s.editor().signBoard().line2(), kPrompt2);
+    QCOMPARE(s.editor().signBoard().line(1), kPrompt2);
     QTest::keyClick(edit, Qt::Key_Z);
     QCOMPARE(edit->text(), kPrompt2);
 
@@ -484,14 +485,14 @@ void TestSign::contextMenuKeepsTheLimit()
     QTest::keyClicks(edit, QStringLiteral("Yo "));
     triggerFromMenu(edit, "C&oller");
     QCOMPARE(edit->text(), QStringLiteral("Yo ") + clip.left(22));
-    QCOMPARE(s.editor().signBoard().line2(), edit->text());
-    QCOMPARE(s.editor().signBoard().line1(), kCaption1);
+    QCOMPARE(s.editor().signBoard().line(1), edit->text());
+    QCOMPARE(s.editor().signBoard().line(0), kCaption1);
 }
 
 // Compared with the stage without extras, so nothing depends on the artwork.
 void TestSign::boardPoleAndHandInPixels()
 {
-    Stage s;
+    SignStage s;
     QVERIFY(s.ready());
     Editor &e = s.editor();
     s.click("BRaz"); // parts blank, board, pole and hand hidden
@@ -539,7 +540,7 @@ void TestSign::boardPoleAndHandInPixels()
 
 void TestSign::signLinesDrawnInTheirBoxes()
 {
-    Stage s;
+    SignStage s;
     QVERIFY(s.ready());
     auto *edit1 = s.window->findChild<QLineEdit *>("Edit1");
     auto *edit2 = s.window->findChild<QLineEdit *>("Edit2");
@@ -560,7 +561,7 @@ void TestSign::signLinesDrawnInTheirBoxes()
 
     // Far wider than the box: cut at its right edge, never wrapped below.
     QTest::keyClicks(edit1, QString(25, u'W'));
-    QCOMPARE(s.editor().signBoard().line1(), QString(25, u'W'));
+    QCOMPARE(s.editor().signBoard().line(0), QString(25, u'W'));
     const QImage wide = s.shot();
     QVERIFY(!sameIn(noLine1, wide, line1Only));
     QVERIFY(sameIn(noLine1, wide, line2Only));

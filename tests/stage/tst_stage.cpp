@@ -1,12 +1,13 @@
 // The stage: display rules of the layers, part files, reset and activation.
 #include "app/MainWindow.h"
-#include "stage/Editor.h"
+#include "editor/Editor.h"
 #include "stage/Layer.h"
 #include "stage/PartFile.h"
-#include "stage/SystemError.h"
+#include "base/SystemError.h"
 #include "tests/support/TestSupport.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QtTest>
 
 using namespace quiro;
@@ -57,6 +58,8 @@ private slots:
     void activationCourses();
     void stackingAndPanelsInRenderedPixels();
     void activationRunsOnce();
+    void openingPositionFitsTheScreen_data();
+    void openingPositionFitsTheScreen();
     void windowDragOnlyFromBackground();
     void helpPage();
 };
@@ -235,25 +238,24 @@ void TestStage::resetRestoresGeometryAndState()
     folder.writeAllParts();
     RecordingDesktop desktop;
     Editor editor(desktop);
-    editor.FormActivate();
+    editor.activate();
     QVERIFY(desktop.errors.isEmpty());
 
-    editor.ElementCode = 6;
-    editor.setLabel7("Chapeau");
-    editor.HideFlags[4] = 1;
-    editor.HoldGrow = 1;
-    editor.FinalWidth = 115;
+    editor.selectElement(6);
+    editor.toggleSlot(4);
+    editor.startHold(HoldAction::Grow);
+    editor.reportSize(4);
+    QCOMPARE(editor.finalSize(), QSize(115, 128));
     editor.layer(LayerId::Di).setBox({12, 236, 328, 153});
     editor.layer(LayerId::Oe).setBox({70, 166, 226, 96});
-    editor.signBoard().setLine1("abc");
+    editor.setSignLine(0, "abc");
 
-    editor.BRazClick();
-    QCOMPARE(editor.ElementCode, 0);
-    QCOMPARE(editor.label7(), QStringLiteral("Chapeau")); // the reset leaves the label
-    QCOMPARE(editor.HideFlags[4], 0);
-    QCOMPARE(editor.HoldGrow, 0);
-    QCOMPARE(editor.FinalWidth, 345);
-    QCOMPARE(editor.FinalHeight, 385);
+    editor.reset();
+    QCOMPARE(editor.currentElement(), 0);
+    QCOMPARE(editor.currentLabel(), QStringLiteral("Chapeau")); // the reset leaves the label
+    QVERIFY(!editor.isTakenOff(4));
+    QVERIFY(!editor.isHeld(HoldAction::Grow));
+    QCOMPARE(editor.finalSize(), QSize(345, 385));
     for (LayerId id : kBlankedByReset)
         QCOMPARE(editor.layer(id).box(), resetBox(id));
     QCOMPARE(editor.layer(LayerId::Di).box(), (Box{16, 240, 320, 145}));
@@ -261,7 +263,7 @@ void TestStage::resetRestoresGeometryAndState()
     QVERIFY(!editor.layer(LayerId::Main).visible());
     QVERIFY(!editor.layer(LayerId::P2).visible());
     QVERIFY(!editor.signBoard().visible());
-    QCOMPARE(editor.signBoard().line1(), QStringLiteral("abc"));
+    QCOMPARE(editor.signBoard().line(0), QStringLiteral("abc"));
     QCOMPARE(editor.layer(LayerId::Ch).picture().size(), QSize(8, 8)); // the blank
 }
 
@@ -293,13 +295,13 @@ void TestStage::activationCourses()
     Editor editor(desktop);
     const QImage builtinHead = makePartImage(191, 191, 0x546D8E, QRect(5, 5, 180, 180), qRgb(250, 180, 0));
     editor.layer(LayerId::Tete).setPicture(builtinHead);
-    runGuarded(desktop, [&] { editor.FormActivate(); });
+    runGuarded(desktop, [&] { editor.activate(); });
 
     QCOMPARE(desktop.errors.size(), missing.isEmpty() ? 0 : 1);
     if (!missing.isEmpty())
         QVERIFY2(desktop.errors.first().contains(folder.facesPath(missing)), qPrintable(desktop.errors.first()));
     // The reset's state always comes first.
-    QCOMPARE(editor.FinalWidth, 345);
+    QCOMPARE(editor.finalSize(), QSize(345, 385));
     QCOMPARE(editor.layer(LayerId::Di).height(), 145);
     QCOMPARE(editor.layer(LayerId::Main).visible(), extrasShown);
     QCOMPARE(editor.layer(LayerId::P2).visible(), extrasShown);
@@ -328,7 +330,7 @@ void TestStage::stackingAndPanelsInRenderedPixels()
     RecordingDesktop desktop;
     MainWindow window(desktop);
     Editor &editor = window.editor();
-    runGuarded(desktop, [&] { editor.FormActivate(); });
+    runGuarded(desktop, [&] { editor.activate(); });
     QVERIFY(desktop.errors.isEmpty());
     // Hide the sign board for the first looks, so layers show at the top.
     editor.signBoard().setVisible(false);
@@ -369,10 +371,10 @@ void TestStage::activationRunsOnce()
     folder.writeAllParts();
     RecordingDesktop desktop;
     MainWindow window(desktop);
-    QCOMPARE(window.pos(), QPoint(487, 96));
+    QCOMPARE(window.pos(), MainWindow::openingPosition(window.screen()->availableGeometry()));
     QCOMPARE(window.size(), QSize(1005, 683));
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(window.editor().label7(), QStringLiteral("- - -"));
+    QCOMPARE(window.editor().currentLabel(), QStringLiteral("- - -"));
     QVERIFY(!window.editor().layer(LayerId::Main).visible()); // layout state until activated
 
     window.show();
@@ -390,6 +392,25 @@ void TestStage::activationRunsOnce()
     window.activateWindow();
     QTRY_VERIFY(window.isActiveWindow());
     QCOMPARE(window.editor().layer(LayerId::Oe).box(), (Box{1, 2, 3, 4}));
+}
+
+void TestStage::openingPositionFitsTheScreen_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("room_enough_keeps_487_96") << QRect(0, 0, 1600, 900) << QPoint(487, 96);
+    QTest::newRow("exactly_enough_keeps_487_96") << QRect(0, 0, 1492, 779) << QPoint(487, 96);
+    QTest::newRow("laptop_1366x768_moves_left_and_up") << QRect(0, 0, 1366, 768) << QPoint(361, 85);
+    QTest::newRow("top_panel_of_24") << QRect(0, 24, 1366, 744) << QPoint(361, 85);
+    QTest::newRow("too_small_stops_at_the_corner") << QRect(0, 0, 800, 600) << QPoint(0, 0);
+    QTest::newRow("left_panel_is_the_corner") << QRect(64, 0, 1000, 700) << QPoint(64, 17);
+}
+
+void TestStage::openingPositionFitsTheScreen()
+{
+    QFETCH(QRect, available);
+    QFETCH(QPoint, expected);
+    QCOMPARE(MainWindow::openingPosition(available), expected);
 }
 
 void TestStage::windowDragOnlyFromBackground()
@@ -422,12 +443,12 @@ void TestStage::helpPage()
     WorkingFolder folder;
     RecordingDesktop desktop;
     MainWindow window(desktop);
-    window.SpeedButton1Click();
+    window.openHelp();
     QVERIFY(desktop.opened.isEmpty()); // no page: nothing happens
     QFile page(folder.path() + "/QuiroAvatars.html");
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.close();
-    window.SpeedButton1Click();
+    window.openHelp();
     QCOMPARE(desktop.opened.size(), 1);
     QCOMPARE(desktop.opened.first(), QUrl::fromLocalFile(folder.path() + "/QuiroAvatars.html"));
     QVERIFY(desktop.errors.isEmpty());

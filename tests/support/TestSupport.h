@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stage/Desktop.h"
-#include "stage/QuiroError.h"
+#include "editor/Desktop.h"
+#include "base/QuiroError.h"
 
 #include <QDir>
 #include <QHash>
@@ -20,7 +20,6 @@ class RecordingDesktop : public Desktop
 public:
     void showMessage(const QString &text) override { messages << text; }
     void showError(const QString &text) override { errors << text; }
-    QImage grabStage() override { return grabber ? grabber() : stage; }
     void setClipboardImage(const QImage &image) override
     {
         if (clipboardBusy)
@@ -33,10 +32,8 @@ public:
     QStringList messages;
     QStringList errors;
     QList<QUrl> opened;
-    QImage stage;
     QImage clipboard;
     bool clipboardBusy = false;
-    std::function<QImage()> grabber;
 };
 
 // Writes a 24-bit bottom-up BMP of the image.

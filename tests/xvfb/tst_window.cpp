@@ -77,7 +77,7 @@ void TestWindow::opensUndecoratedAtItsPlaceShowingTheDefaultAvatar()
     QVERIFY(editor.layer(LayerId::Main).visible());
     QVERIFY(editor.layer(LayerId::P2).visible());
     QVERIFY(editor.signBoard().visible());
-    QCOMPARE(editor.label7(), QStringLiteral("- - -"));
+    QCOMPARE(editor.currentLabel(), QStringLiteral("- - -"));
 
     // What the screen shows at the window's place is what the window draws.
     QTest::qWait(200);

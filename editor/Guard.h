@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stage/Desktop.h"
-#include "stage/QuiroError.h"
+#include "editor/Desktop.h"
+#include "base/QuiroError.h"
 
 #include <exception>
 #include <new>

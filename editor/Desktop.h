@@ -16,8 +16,6 @@ public:
     virtual void showMessage(const QString &text) = 0;
     // The error box: stop icon, one OK button, the program's name as caption.
     virtual void showError(const QString &text) = 0;
-    // The window's top-left stage pixels, rendered as drawn (not a screen capture).
-    virtual QImage grabStage() = 0;
     // Puts a picture on the system clipboard; throws QuiroError when it cannot.
     virtual void setClipboardImage(const QImage &image) = 0;
     // The picture on the system clipboard, or a null image.

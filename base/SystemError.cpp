@@ -1,4 +1,4 @@
-#include "stage/SystemError.h"
+#include "base/SystemError.h"
 
 #include <QDir>
 

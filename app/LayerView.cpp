@@ -1,0 +1,34 @@
+#include "app/LayerView.h"
+
+#include "stage/Layer.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quiro {
+
+LayerView::LayerView(Layer &layer, QWidget *parent) : QWidget(parent), m_layer(layer)
+{
+    connect(&layer, &Layer::changed, this, &LayerView::sync);
+    sync();
+}
+
+void LayerView::sync()
+{
+    const Box b = m_layer.box();
+    const QRect r(b.left, b.top, std::max(0, b.width), std::max(0, b.height));
+    if (geometry() != r)
+        setGeometry(r);
+    setVisible(m_layer.visible() && !r.isEmpty());
+    update();
+}
+
+void LayerView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    m_layer.paint(p);
+}
+
+void LayerView::mousePressEvent(QMouseEvent *event) { event->accept(); }
+
+} // namespace quiro

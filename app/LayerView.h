@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quiro {
+
+class Layer;
+
+// The view of one stage layer: follows the layer's box and visibility and
+// draws it. A box without area shows nothing.
+class LayerView : public QWidget
+{
+public:
+    LayerView(Layer &layer, QWidget *parent);
+    Layer &layer() const { return m_layer; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void sync();
+    Layer &m_layer;
+};
+
+} // namespace quiro

@@ -1,0 +1,49 @@
+#include "app/PictureControl.h"
+
+#include "stage/Layer.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quiro {
+
+PictureControl::PictureControl(QWidget *parent) : QWidget(parent) {}
+
+void PictureControl::setPicture(const QImage &picture, bool autoSize)
+{
+    m_picture = picture;
+    if (autoSize && !picture.isNull())
+        resize(picture.size());
+    update();
+}
+
+void PictureControl::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter p(this);
+    if (!m_fitted) {
+        p.drawImage(0, 0, m_picture);
+        return;
+    }
+    const QSize size = fitSize(m_picture.width(), m_picture.height(), width(), height());
+    if (size.isEmpty())
+        return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QRect(QPoint(0, 0), size), m_picture);
+}
+
+void PictureControl::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    const QPoint pos = event->position().toPoint();
+    emit mouseDown(pos.x(), pos.y());
+}
+
+void PictureControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit mouseUp();
+}
+
+} // namespace quiro

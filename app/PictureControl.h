@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace quiro {
+
+// A picture control: shows a picture at 1:1 from its top-left corner, or
+// fitted into its box keeping proportions. Presses of any mouse button are
+// reported with the position in the control's own pixels.
+class PictureControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PictureControl(QWidget *parent = nullptr);
+    void setPicture(const QImage &picture, bool autoSize);
+    void setFitted(bool fitted) { m_fitted = fitted; update(); }
+    const QImage &picture() const { return m_picture; }
+
+signals:
+    void mouseDown(int x, int y);
+    void mouseUp();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QImage m_picture;
+    bool m_fitted = false;
+};
+
+} // namespace quiro

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "adjust/LimitTable.h"
+#include "stage/Stage.h"
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+
+namespace quiro {
+
+class Desktop;
+
+// The editor: the stage and all editor state, with the operations that change
+// them. It knows no widget; the main window forwards presses, clicks and
+// changes here and its views draw what the stage holds. Operations throw
+// QuiroError on failure: the steps before the failing one stay done, and the
+// caller shows the message.
+class Editor : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Editor(Desktop &desktop, QObject *parent = nullptr);
+    ~Editor() override;
+
+    Stage &stage() { return m_stage; }
+    const Stage &stage() const { return m_stage; }
+    Layer &layer(LayerId id) { return m_stage.layer(id); }
+    const Layer &layer(LayerId id) const { return m_stage.layer(id); }
+    SignBoard &signBoard() { return m_stage.signBoard(); }
+    const SignBoard &signBoard() const { return m_stage.signBoard(); }
+
+    // The current element (0 to 8): the layer the hold controls adjust, and
+    // the text that names it under "Elément en cours :".
+    int currentElement() const { return m_currentElement; }
+    const QString &currentLabel() const { return m_currentLabel; }
+    // The size the save button writes.
+    QSize finalSize() const { return m_finalSize; }
+    // With-or-without flag of a toggle slot (1 to 9): set while the toggle
+    // has taken its part off.
+    bool isTakenOff(int slot) const { return m_takenOff.at(size_t(slot - 1)); }
+    bool isHeld(HoldAction action) const { return m_held[size_t(action)]; }
+
+    // Loads a part file into a layer; the layer keeps its picture on failure.
+    void loadPart(LayerId id, const QString &path);
+
+    // "Remise à Zéro": clears the editor state, puts the adjustable layers
+    // back in place, takes every part but the head off and hides the hand,
+    // the pole and the board.
+    void reset();
+    // The first activation of the window: the reset, then the default avatar.
+    void activate();
+
+    // A press on the catalogue strip or on the shoe picker, in its own pixels.
+    void pickFromCatalogue(int x, int y);
+    void pickShoes(int x, int y);
+    // Makes an element current, with its own label, as a pick of it does.
+    void selectElement(int code);
+
+    // Hold controls: a start sets the action's flag and starts the timer, an
+    // end clears it and stops the timer; each tick makes one step.
+    void startHold(HoldAction action);
+    void endHold(HoldAction action);
+    // Ends every hold, as if released (the window lost the mouse or the focus).
+    void endAllHolds();
+    // One tick of the hold timer: one adjustment step of the current element.
+    void step();
+    QTimer &holdTimer() { return m_holdTimer; }
+
+    // With-or-without toggle of a slot (1 to 9): takes its part off, or puts
+    // its fixed part back.
+    void toggleSlot(int slot);
+    // "Pancarte": the board and its pole together; "MainG": the hand.
+    void toggleSignBoard();
+    void toggleHand();
+    // The text of sign line 0 or 1, copied as typed.
+    void setSignLine(int index, const QString &text);
+
+    // The size slider's report: the final size, and a stage snapshot to the
+    // clipboard and the preview.
+    void reportSize(int sliderPosition);
+    // The save button: the preview's picture stretched to the final size,
+    // written in the chosen format to "Image01.<ext>" in the working directory.
+    void saveImage(int sliderPosition, int formatIndex);
+    // The preview: its box size and the full snapshot it holds.
+    QSize previewSize() const { return m_previewSize; }
+    const QImage &previewPicture() const { return m_previewPicture; }
+
+signals:
+    void currentLabelChanged();
+    void previewChanged();
+
+private:
+    void setCurrentLabel(const QString &text);
+
+    Desktop &m_desktop;
+    Stage m_stage;
+    int m_currentElement = 0;
+    QString m_currentLabel = QStringLiteral("- - -");
+    QSize m_finalSize{0, 0};
+    std::array<bool, 9> m_takenOff{};
+    std::array<bool, 6> m_held{}; // indexed by HoldAction
+    QTimer m_holdTimer;
+    QSize m_previewSize{17, 17};
+    QImage m_previewPicture;
+};
+
+} // namespace quiro

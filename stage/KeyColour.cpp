@@ -1,0 +1,39 @@
+#include "stage/KeyColour.h"
+
+namespace quiro {
+
+QRgb keyColourOf(const QImage &picture, bool monochrome)
+{
+    if (monochrome)
+        return qRgb(255, 255, 255);
+    if (picture.isNull())
+        return 0;
+    return picture.pixel(0, picture.height() - 1) | 0xff000000u;
+}
+
+QImage clearKeyColour(const QImage &picture, QRgb key)
+{
+    if (picture.isNull())
+        return {};
+    // Opaque RGB32 pixels are valid premultiplied ARGB already, so clearing the
+    // key pixels of an RGB32 copy gives the masked picture in one pass.
+    QImage masked = picture.convertToFormat(QImage::Format_RGB32);
+    masked.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRgb opaqueKey = key | 0xff000000u;
+    const int width = masked.width();
+    for (int y = 0, h = masked.height(); y < h; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(masked.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = line[x] | 0xff000000u;
+            line[x] = pixel == opaqueKey ? 0 : pixel;
+        }
+    }
+    return masked;
+}
+
+QImage withoutKeyColour(const QImage &picture, bool monochrome)
+{
+    return clearKeyColour(picture, keyColourOf(picture, monochrome));
+}
+
+} // namespace quiro

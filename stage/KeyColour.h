@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+
+namespace quiro {
+
+// The colour a picture leaves out when drawn: the colour of its bottom-left
+// pixel, or white for a monochrome (1-bit) picture. Part files, built-in
+// pictures and button glyphs all follow this rule.
+QRgb keyColourOf(const QImage &picture, bool monochrome = false);
+
+// The picture as premultiplied ARGB with every pixel of the key colour fully
+// transparent and every other pixel fully opaque. A null picture stays null.
+QImage clearKeyColour(const QImage &picture, QRgb key);
+
+// Both in one: the picture with its own key colour left out.
+QImage withoutKeyColour(const QImage &picture, bool monochrome = false);
+
+} // namespace quiro

@@ -1,0 +1,71 @@
+#include "stage/SignBoard.h"
+
+#include "stage/Fonts.h"
+
+#include <QPainter>
+
+namespace quiro {
+
+SignBoard::SignBoard(QObject *parent) : QObject(parent)
+{
+    m_lines[0] = QString::fromUtf8(kDefaultSignLines[0]);
+    m_lines[1] = QString::fromUtf8(kDefaultSignLines[1]);
+}
+
+void SignBoard::setPlace(int left, int top)
+{
+    if (m_left == left && m_top == top)
+        return;
+    m_left = left;
+    m_top = top;
+    emit changed();
+}
+
+void SignBoard::setVisible(bool visible)
+{
+    if (m_visible == visible)
+        return;
+    m_visible = visible;
+    emit changed();
+}
+
+void SignBoard::setLine(int index, const QString &text)
+{
+    QString &line = m_lines.at(size_t(index));
+    if (line == text)
+        return;
+    line = text;
+    emit changed();
+}
+
+void SignBoard::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    emit changed();
+}
+
+void SignBoard::paint(QPainter &painter) const
+{
+    if (m_picture.isNull())
+        painter.fillRect(0, 0, kSignBoardBox.width, kSignBoardBox.height, QColor(160, 200, 120));
+    else
+        painter.drawImage(0, 0, m_picture);
+    painter.setPen(Qt::black);
+    // Line 1 spans 0..33 and line 2 27..58: they overlap, both transparent.
+    const struct
+    {
+        QRect box;
+        QFont font;
+    } lines[] = {{QRect(8, 0, 313, 33), comicFont(24, true)},
+                 {QRect(8, 27, 313, 31), uiFont(24, true)}};
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        painter.save();
+        painter.setClipRect(lines[i].box);
+        painter.setFont(lines[i].font);
+        painter.drawText(lines[i].box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         m_lines[i]);
+        painter.restore();
+    }
+}
+
+} // namespace quiro

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "stage/StageTables.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class QPainter;
+
+namespace quiro {
+
+// The sign board the figure holds up: a place on the stage, a visibility, the
+// board picture and two text lines drawn over it.
+class SignBoard : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SignBoard(QObject *parent = nullptr);
+
+    int left() const { return m_left; }
+    int top() const { return m_top; }
+    bool visible() const { return m_visible; }
+    // Line 0 or 1.
+    const QString &line(int index) const { return m_lines[size_t(index)]; }
+
+    void setPlace(int left, int top);
+    void setVisible(bool visible);
+    void setLine(int index, const QString &text);
+    // The board picture, drawn opaque under the lines.
+    void setPicture(const QImage &picture);
+
+    // Draws the board with its top-left corner at the painter's origin. The
+    // lines are black whatever the desktop's colours, so the avatar looks the
+    // same on every desktop and in every saved picture.
+    void paint(QPainter &painter) const;
+
+signals:
+    void changed();
+
+private:
+    int m_left = kSignBoardBox.left;
+    int m_top = kSignBoardBox.top;
+    bool m_visible = true;
+    std::array<QString, 2> m_lines;
+    QImage m_picture;
+};
+
+} // namespace quiro
