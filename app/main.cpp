@@ -1,9 +1,10 @@
 #include "app/AppSetup.h"
+#include "app/Launch.h"
 #include "app/MainWindow.h"
 #include "app/QtDesktop.h"
-#include "editor/Guard.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 int main(int argc, char *argv[])
 {
@@ -11,19 +12,13 @@ int main(int argc, char *argv[])
     quiro::setUpApplication();
 
     quiro::QtDesktop desktop;
-    try {
+    return quiro::runShowingErrors(desktop, [&desktop] {
         quiro::MainWindow window(desktop);
         desktop.setWindow(&window);
+        // Boxes never belong to a window that is gone, also when the loop
+        // fails and the error box comes after the window is destroyed.
+        const auto forgetWindow = qScopeGuard([&desktop] { desktop.setWindow(nullptr); });
         window.show();
-        const int status = QApplication::exec();
-        desktop.setWindow(nullptr);
-        return status;
-    } catch (...) {
-        // Anything that escapes the window's construction or the event loop
-        // is shown like any other error, and the exit status says the program
-        // could not do its work.
-        desktop.setWindow(nullptr);
-        quiro::runGuarded(desktop, [] { throw; });
-        return 1;
-    }
+        return QApplication::exec();
+    });
 }

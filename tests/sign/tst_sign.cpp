@@ -6,6 +6,7 @@
 #include "app/SpeedButton.h"
 #include "editor/Editor.h"
 #include "stage/Layer.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -130,6 +131,7 @@ class TestSign : public QObject
     Q_OBJECT
 
 private slots:
+    void darkThemeLeavesThePictureAlone();
     void toggleCourse_data();
     void toggleCourse();
     void failedTakeOffTriesPutBackNext();
@@ -577,6 +579,48 @@ void TestSign::signLinesDrawnInTheirBoxes()
     s.click("SpeedButton10");
     s.click("SpeedButton10");
     QVERIFY(sameIn(noLine2, s.shot(), QRect(0, 0, kStageWidth, kStageHeight)));
+}
+
+void TestSign::darkThemeLeavesThePictureAlone()
+{
+    // A dark desktop theme gives light window text; the sign lines and the
+    // whole saved picture must not change with it.
+    WorkingFolder folder;
+    folder.writeAllParts();
+    auto snapshotUnder = [](const QPalette &palette) {
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        RecordingDesktop desktop;
+        MainWindow window(desktop);
+        window.activateOnce();
+        window.editor().reportSize(1);
+        // And the window's own drawing of the stage, which the screen shows.
+        QImage drawn(345, 385, QImage::Format_RGB32);
+        window.render(&drawn, QPoint(), QRegion(0, 0, 345, 385));
+        QApplication::setPalette(before);
+        return std::make_pair(desktop.clipboard, drawn);
+    };
+    QPalette dark;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(235, 235, 235));
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        dark.setColor(role, QColor(30, 30, 30));
+
+    const auto [plainSnapshot, plainDrawn] = snapshotUnder(QApplication::palette());
+    const auto [darkSnapshot, darkDrawn] = snapshotUnder(dark);
+    QVERIFY(!plainSnapshot.isNull());
+    QVERIFY2(firstDifference(darkSnapshot, plainSnapshot).isEmpty(),
+             qPrintable(firstDifference(darkSnapshot, plainSnapshot)));
+    QVERIFY2(firstDifference(darkDrawn, plainSnapshot).isEmpty(),
+             qPrintable(firstDifference(darkDrawn, plainSnapshot)));
+    QVERIFY2(firstDifference(plainDrawn, plainSnapshot).isEmpty(),
+             qPrintable(firstDifference(plainDrawn, plainSnapshot)));
+    // The lines really are black on the board.
+    bool black = false;
+    for (int y = kSignBoardBox.top; y < kSignBoardBox.top + 33 && !black; ++y)
+        for (int x = kSignBoardBox.left + 8; x < kSignBoardBox.left + 200 && !black; ++x)
+            black = (plainSnapshot.pixel(x, y) & 0xffffff) == 0;
+    QVERIFY(black);
 }
 
 QTEST_MAIN(TestSign)

@@ -1,4 +1,5 @@
 // The stage: display rules of the layers, part files, reset and activation.
+#include "app/Launch.h"
 #include "app/MainWindow.h"
 #include "editor/Editor.h"
 #include "stage/Layer.h"
@@ -62,6 +63,9 @@ private slots:
     void openingPositionFitsTheScreen();
     void windowDragOnlyFromBackground();
     void helpPage();
+    void failedStartGivesStatusOne_data();
+    void failedStartGivesStatusOne();
+    void viewsGoBeforeTheEditor();
 };
 
 void TestStage::fitRule_data()
@@ -452,6 +456,63 @@ void TestStage::helpPage()
     QCOMPARE(desktop.opened.size(), 1);
     QCOMPARE(desktop.opened.first(), QUrl::fromLocalFile(folder.path() + "/QuiroAvatars.html"));
     QVERIFY(desktop.errors.isEmpty());
+}
+
+void TestStage::failedStartGivesStatusOne_data()
+{
+    QTest::addColumn<int>("failure"); // 0 none, 1 our error, 2 out of memory, 3 anything else
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("normal_end_keeps_the_loop_status") << 0 << 7 << QString();
+    QTest::newRow("error_shown_and_status_1") << 1 << 1 << QStringLiteral("Pas de fenêtre.");
+    QTest::newRow("out_of_memory_shown_and_status_1") << 2 << 1
+                                                      << QStringLiteral("Mémoire insuffisante.");
+    QTest::newRow("unknown_failure_empty_box_and_status_1") << 3 << 1 << QString();
+}
+
+void TestStage::failedStartGivesStatusOne()
+{
+    QFETCH(int, failure);
+    QFETCH(int, status);
+    QFETCH(QString, shown);
+    RecordingDesktop desktop;
+    const int got = runShowingErrors(desktop, [failure]() -> int {
+        switch (failure) {
+        case 1:
+            throw QuiroError(QStringLiteral("Pas de fenêtre."));
+        case 2:
+            throw std::bad_alloc();
+        case 3:
+            throw 42;
+        default:
+            return 7;
+        }
+    });
+    QCOMPARE(got, status);
+    QCOMPARE(desktop.errors, failure == 0 ? QStringList() : QStringList{shown});
+}
+
+void TestStage::viewsGoBeforeTheEditor()
+{
+    // The layer and board views hold references into the editor's stage:
+    // every one of them must be gone before the editor is.
+    RecordingDesktop desktop;
+    QStringList order;
+    {
+        MainWindow window(desktop);
+        for (const LayerSpec &layerDef : kLayerSpecs) {
+            QWidget *view = window.findChild<QWidget *>(QLatin1String(layerDef.name));
+            QVERIFY(view);
+            connect(view, &QObject::destroyed, [&order] { order << QStringLiteral("view"); });
+        }
+        connect(window.findChild<QWidget *>(QStringLiteral("PP1")), &QObject::destroyed,
+                [&order] { order << QStringLiteral("view"); });
+        connect(&window.editor(), &QObject::destroyed,
+                [&order] { order << QStringLiteral("editor"); });
+    }
+    QCOMPARE(order.size(), 14);
+    QCOMPARE(order.count(QStringLiteral("view")), 13);
+    QCOMPARE(order.last(), QStringLiteral("editor"));
 }
 
 QTEST_MAIN(TestStage)

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Runs a command on a private Xvfb display, with openbox as window manager
-# unless --no-wm is given. Usage: xvfb-run.sh [--no-wm] command...
+# Runs a command on a private Xvfb display of 1600 x 900 (or --screen WxH),
+# with openbox as window manager unless --no-wm is given.
+# Usage: xvfb-run.sh [--no-wm] [--screen WxH] command...
 set -u
 wm=1
-if [[ "${1:-}" == "--no-wm" ]]; then wm=0; shift; fi
+screen=1600x900
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+        --no-wm) wm=0; shift ;;
+        --screen) screen=$2; shift 2 ;;
+        *) break ;;
+    esac
+done
 
 # A display number nobody uses yet.
 display=""
@@ -12,7 +20,7 @@ for n in $(seq 90 140); do
 done
 [[ -n "$display" ]] || { echo "no free X display"; exit 1; }
 
-Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
     [[ -n "${wmpid:-}" ]] && kill "$wmpid" 2>/dev/null

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header from a folder above its own.
+
+The program's folders are layered, and includes may only point down:
+
+    app -> editor -> {catalogue, adjust, output} -> stage -> base
+
+A folder may include its own headers and those of any folder below it, never
+one above it nor a sibling on its own level. tools/, tests/ and bench/ sit
+outside the layers and may include anything.
+
+Usage: check_include_direction.py [SOURCE_ROOT]
+"""
+
+import os
+import re
+import sys
+
+LEVELS = {
+    "base": 0,
+    "stage": 1,
+    "catalogue": 2,
+    "adjust": 2,
+    "output": 2,
+    "editor": 3,
+    "app": 4,
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
+
+
+def violations(root):
+    found = []
+    for folder, level in sorted(LEVELS.items()):
+        for dirpath, _, files in os.walk(os.path.join(root, folder)):
+            for name in sorted(files):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(dirpath, name)
+                with open(path, encoding="utf-8") as source:
+                    text = source.read()
+                for match in INCLUDE.finditer(text):
+                    target = match.group(1)
+                    if target == folder or target not in LEVELS:
+                        continue
+                    if LEVELS[target] >= level:
+                        line = text.count("\n", 0, match.start()) + 1
+                        found.append(f"{os.path.relpath(path, root)}:{line}: {folder}/ "
+                                     f"includes {target}/ ({match.group(0).strip()})")
+    return found
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    found = violations(os.path.abspath(root))
+    for line in found:
+        print(line)
+    if found:
+        print(f"{len(found)} include(s) run the wrong way between folders")
+        return 1
+    print("every include runs down the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
