@@ -64,9 +64,13 @@ class _Header:
     def __init__(self, path):
         self.path = Path(path)
         try:
-            self.text = self.path.read_text(encoding="utf-8")
+            text = self.path.read_text(encoding="utf-8")
         except OSError as e:
             raise self.error(f"cannot read the stage table ({e.strerror})") from None
+        # Comments out, so that a row commented out is not read. (A "//"
+        # inside a string of the two tables would cut its row, which then
+        # fails to parse rather than being misread.)
+        self.text = re.sub(r"/\*.*?\*/|//[^\n]*", "", text, flags=re.S)
 
     def error(self, what):
         return TableError(f"{self.path}: {what}")
