@@ -6,8 +6,10 @@
 
 // The fixed data of the avatar stage: layers, their geometry, element codes,
 // the default avatar and the with-or-without toggles. Read by the editor, by
-// the asset generator (parts are drawn at the size of their reset box) and by
-// the tests.
+// the asset renderer and the part-drawing package assets/draw (parts are
+// drawn at the size of their reset box) and by the tests. The package reads
+// the kLayerSpecs and kResetGeometry rows as text: keep one {LayerId::...}
+// row per entry, with plain numbers (or kKeep) for the bounds.
 
 namespace quiro {
 
