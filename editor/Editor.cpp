@@ -50,17 +50,8 @@ void Editor::reset()
     signBoard().setPlace(kSignBoardBox.left, kSignBoardBox.top);
     m_finalSize = kStageSize;
 
-    for (const ResetBox &r : kResetGeometry) {
-        Layer &l = layer(r.id);
-        Box b = l.box();
-        b.left = r.left;
-        b.top = r.top;
-        if (r.width != kKeep)
-            b.width = r.width;
-        if (r.height != kKeep)
-            b.height = r.height;
-        l.setBox(b);
-    }
+    for (const ResetBox &r : kResetGeometry)
+        layer(r.id).setBox(afterReset(r, layer(r.id).box()));
 
     layer(LayerId::Main).setVisible(false);
     layer(LayerId::P2).setVisible(false);

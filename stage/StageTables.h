@@ -96,21 +96,26 @@ inline constexpr std::array<ResetBox, 10> kResetGeometry{{
     {LayerId::Sou, 108, 306, kKeep, kKeep},
 }};
 
+// A box after the reset writes its row's bounds; the others stay as they were.
+constexpr Box afterReset(const ResetBox &r, Box box)
+{
+    box.left = r.left;
+    box.top = r.top;
+    if (r.width != kKeep)
+        box.width = r.width;
+    if (r.height != kKeep)
+        box.height = r.height;
+    return box;
+}
+
 // The box a part of this layer is drawn for: its reset box, completed from the
 // creation bounds where the reset keeps a bound.
 constexpr Box resetBox(LayerId id)
 {
     Box b = layerSpec(id).box;
-    for (const ResetBox &r : kResetGeometry) {
-        if (r.id != id)
-            continue;
-        b.left = r.left;
-        b.top = r.top;
-        if (r.width != kKeep)
-            b.width = r.width;
-        if (r.height != kKeep)
-            b.height = r.height;
-    }
+    for (const ResetBox &r : kResetGeometry)
+        if (r.id == id)
+            b = afterReset(r, b);
     return b;
 }
 
