@@ -2,6 +2,8 @@
 
 #include "catalogue/HitTest.h"
 #include "editor/Desktop.h"
+#include "editor/StateCommand.h"
+#include "output/DesignFile.h"
 #include "output/Encoders.h"
 #include "output/SafeWrite.h"
 #include "output/SizeTable.h"
@@ -16,6 +18,17 @@ constexpr HoldAction kTickOrder[] = {HoldAction::Grow, HoldAction::Shrink, HoldA
 
 const QSize kStageSize(kStageWidth, kStageHeight);
 
+// Steps of the same kind in a row that merge into one.
+enum MergeKey
+{
+    TypingLine1 = 1,
+    TypingLine2 = 2,
+};
+
+// The history's length: far more than anyone undoes, and a few megabytes at
+// most, since the steps share their pictures with the layers.
+constexpr int kHistoryLimit = 300;
+
 } // namespace
 
 Editor::Editor(Desktop &desktop, QObject *parent)
@@ -25,6 +38,7 @@ Editor::Editor(Desktop &desktop, QObject *parent)
     m_holdTimer.setTimerType(Qt::PreciseTimer);
     // A tick changes boxes only; nothing in it can fail.
     connect(&m_holdTimer, &QTimer::timeout, this, &Editor::step);
+    m_history.setUndoLimit(kHistoryLimit);
 }
 
 Editor::~Editor() = default;
@@ -42,7 +56,119 @@ void Editor::loadPart(LayerId id, const QString &path)
     layer(id).setPicture(loadPartFile(path), partNameOf(path));
 }
 
+Design Editor::design() const
+{
+    Design d;
+    for (const LayerSpec &layerDef : kLayerSpecs) {
+        const Layer &l = layer(layerDef.id);
+        d.layers[size_t(layerDef.id)] = {l.partName(), l.box(), l.visible()};
+    }
+    d.lines = {signBoard().line(0), signBoard().line(1)};
+    d.signShown = signBoard().visible();
+    d.takenOff = m_takenOff;
+    d.currentElement = m_currentElement;
+    d.currentLabel = m_currentLabel;
+    return d;
+}
+
+EditorState Editor::state() const
+{
+    EditorState s{design(), {}};
+    for (const LayerSpec &layerDef : kLayerSpecs)
+        s.pictures[size_t(layerDef.id)] = layer(layerDef.id).bitmap();
+    return s;
+}
+
+void Editor::restore(const EditorState &state)
+{
+    const Design &d = state.design;
+    for (const LayerSpec &layerDef : kLayerSpecs) {
+        Layer &l = layer(layerDef.id);
+        const LayerDesign &wanted = d.layers[size_t(layerDef.id)];
+        const DecodedBitmap &picture = state.pictures[size_t(layerDef.id)];
+        if (l.picture().cacheKey() != picture.image.cacheKey() || l.partName() != wanted.part)
+            l.setPicture(picture, wanted.part);
+        l.setBox(wanted.box);
+        l.setVisible(wanted.shown);
+    }
+    signBoard().setLine(0, d.lines[0]);
+    signBoard().setLine(1, d.lines[1]);
+    signBoard().setVisible(d.signShown);
+    m_takenOff = d.takenOff;
+    m_currentElement = d.currentElement;
+    setCurrentLabel(d.currentLabel);
+    emit signLinesRestored();
+}
+
+template<typename Operation>
+void Editor::recorded(const QString &text, Operation &&operation, int mergeKey)
+{
+    EditorState before = state();
+    operation();
+    push(text, std::move(before), mergeKey);
+}
+
+void Editor::push(const QString &text, EditorState before, int mergeKey)
+{
+    EditorState after = state();
+    if (after.sameAs(before))
+        return;
+    m_history.push(new StateCommand(
+        text, std::move(before), std::move(after),
+        [this](const EditorState &s) { restore(s); }, mergeKey));
+}
+
+void Editor::undo()
+{
+    endAllHolds();
+    m_history.undo();
+}
+
+void Editor::redo()
+{
+    endAllHolds();
+    m_history.redo();
+}
+
+void Editor::openDesign(const Design &design)
+{
+    endAllHolds();
+    EditorState wanted{design, {}};
+    for (const LayerSpec &layerDef : kLayerSpecs) {
+        LayerDesign &l = wanted.design.layers[size_t(layerDef.id)];
+        DecodedBitmap &picture = wanted.pictures[size_t(layerDef.id)];
+        if (!l.part.isEmpty())
+            picture = loadPartFile(partPathOf(l.part));
+        else if (layerDef.builtin)
+            picture = {m_stage.builtinPicture(layerDef.id), false};
+        // A layer that takes its picture's size keeps only its place.
+        if ((layerDef.settings & AutoSize) && !picture.image.isNull()) {
+            l.box.width = picture.image.width();
+            l.box.height = picture.image.height();
+        }
+    }
+    EditorState before = state();
+    restore(wanted);
+    push(QStringLiteral("Ouvrir un modèle"), std::move(before));
+}
+
+void Editor::openDesignFile(const QString &path)
+{
+    openDesign(readDesignFile(path));
+}
+
+void Editor::saveDesignFile(const QString &path) const
+{
+    writeDesignFile(path, design());
+}
+
 void Editor::reset()
+{
+    endAllHolds();
+    recorded(QStringLiteral("Remise à zéro"), [this] { resetStage(); });
+}
+
+void Editor::resetStage()
 {
     m_currentElement = 0;
     m_held.fill(false);
@@ -65,7 +191,7 @@ void Editor::reset()
 void Editor::activate()
 {
     m_finalSize = kStageSize;
-    reset();
+    resetStage();
     for (const DefaultPart &part : kDefaultParts)
         loadPart(part.id, QString::fromLatin1(part.path));
     layer(LayerId::Main).setVisible(true);
@@ -78,17 +204,19 @@ void Editor::pickFromCatalogue(int x, int y)
     const CatalogueHit hit = catalogueHitTest(x, y);
     if (!hit.hit)
         return;
-    m_currentElement = hit.elementCode;
-    setCurrentLabel(hit.label);
-    if (hit.layer)
-        loadPart(*hit.layer, hit.partFile);
+    recorded(QStringLiteral("Choisir une partie"), [&] {
+        m_currentElement = hit.elementCode;
+        setCurrentLabel(hit.label);
+        if (hit.layer)
+            loadPart(*hit.layer, hit.partFile);
+    });
 }
 
 void Editor::pickShoes(int x, int y)
 {
     const QString file = shoeHitTest(x, y);
     if (!file.isEmpty())
-        loadPart(LayerId::Sou, file);
+        recorded(QStringLiteral("Choisir les souliers"), [&] { loadPart(LayerId::Sou, file); });
 }
 
 void Editor::selectElement(int code)
@@ -100,6 +228,8 @@ void Editor::selectElement(int code)
 
 void Editor::startHold(HoldAction action)
 {
+    if (!m_holdStart)
+        m_holdStart = state();
     m_held[size_t(action)] = true;
     if (!m_holdTimer.isActive())
         m_holdTimer.start(); // first tick one interval after the press
@@ -109,12 +239,21 @@ void Editor::endHold(HoldAction action)
 {
     m_held[size_t(action)] = false;
     m_holdTimer.stop(); // any release stops the one timer
+    finishHoldStep();
 }
 
 void Editor::endAllHolds()
 {
     m_held.fill(false);
     m_holdTimer.stop();
+    finishHoldStep();
+}
+
+void Editor::finishHoldStep()
+{
+    // A whole hold, however many ticks it made, is one step.
+    if (std::optional<EditorState> before = std::exchange(m_holdStart, std::nullopt))
+        push(QStringLiteral("Ajuster l'élément"), std::move(*before));
 }
 
 void Editor::step()
@@ -137,30 +276,38 @@ void Editor::step()
 void Editor::toggleSlot(int slot)
 {
     const ToggleSpec &toggle = toggleForSlot(slot);
-    bool &takenOff = m_takenOff.at(size_t(slot - 1));
-    // The flag changes first, so after a failed load the next click goes the
-    // other way.
-    takenOff = !takenOff;
-    loadPart(toggle.layer, QString::fromLatin1(takenOff ? kBlankPart : toggle.putBack));
+    recorded(QStringLiteral("Avec ou sans"), [&] {
+        bool &takenOff = m_takenOff.at(size_t(slot - 1));
+        // The flag changes first, so after a failed load the next click goes
+        // the other way.
+        takenOff = !takenOff;
+        loadPart(toggle.layer, QString::fromLatin1(takenOff ? kBlankPart : toggle.putBack));
+    });
 }
 
 void Editor::toggleSignBoard()
 {
-    // The board follows the pole's state.
-    const bool show = !layer(LayerId::P2).visible();
-    layer(LayerId::P2).setVisible(show);
-    signBoard().setVisible(show);
+    recorded(QStringLiteral("Pancarte"), [this] {
+        // The board follows the pole's state.
+        const bool show = !layer(LayerId::P2).visible();
+        layer(LayerId::P2).setVisible(show);
+        signBoard().setVisible(show);
+    });
 }
 
 void Editor::toggleHand()
 {
-    Layer &hand = layer(LayerId::Main);
-    hand.setVisible(!hand.visible());
+    recorded(QStringLiteral("Main"), [this] {
+        Layer &hand = layer(LayerId::Main);
+        hand.setVisible(!hand.visible());
+    });
 }
 
 void Editor::setSignLine(int index, const QString &text)
 {
-    signBoard().setLine(index, text);
+    recorded(QStringLiteral("Texte de la pancarte"),
+             [&] { signBoard().setLine(index, text); },
+             index == 0 ? TypingLine1 : TypingLine2);
 }
 
 void Editor::reportSize(int sliderPosition)

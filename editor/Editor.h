@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adjust/LimitTable.h"
+#include "editor/EditorState.h"
 #include "stage/Stage.h"
 
 #include <QImage>
@@ -8,18 +9,20 @@
 #include <QSize>
 #include <QString>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <array>
+#include <optional>
 
 namespace quiro {
 
 class Desktop;
 
 // The editor: the stage and all editor state, with the operations that change
-// them. It knows no widget; the main window forwards presses, clicks and
-// changes here and its views draw what the stage holds. Operations throw
-// QuiroError on failure: the steps before the failing one stay done, and the
-// caller shows the message.
+// them and their history. It knows no widget; the main window forwards
+// presses, clicks and changes here and its views draw what the stage holds.
+// Operations throw QuiroError on failure: the steps before the failing one
+// stay done, the history gets no entry, and the caller shows the message.
 class Editor : public QObject
 {
     Q_OBJECT
@@ -48,6 +51,25 @@ public:
 
     // Loads a part file into a layer; the layer keeps its picture on failure.
     void loadPart(LayerId id, const QString &path);
+
+    // The avatar as it is now, and the whole state with its pictures.
+    Design design() const;
+    EditorState state() const;
+    // Opens a design as one step: every part file is read and checked first,
+    // so a design that cannot be opened changes nothing.
+    void openDesign(const Design &design);
+    // A design file (.quiro) or a PNG this program wrote, opened as one step.
+    void openDesignFile(const QString &path);
+    // Writes the avatar as it is now to a design file.
+    void saveDesignFile(const QString &path) const;
+
+    // Undo and redo. Each pick, toggle, board or hand click, reset, opened
+    // design, whole hold (press to release) and burst of typing in one sign
+    // line is one step; the size slider and saved files are not steps.
+    QUndoStack &history() { return m_history; }
+    // Undo or redo one step; a hold under way ends first.
+    void undo();
+    void redo();
 
     // "Remise à Zéro": clears the editor state, puts the adjustable layers
     // back in place, takes every part but the head off and hides the hand,
@@ -94,9 +116,21 @@ public:
 signals:
     void currentLabelChanged();
     void previewChanged();
+    // The sign lines were set by undo, redo or an opened design, not typed.
+    void signLinesRestored();
 
 private:
     void setCurrentLabel(const QString &text);
+    // The reset's work, which the activation does too without a step.
+    void resetStage();
+    void restore(const EditorState &state);
+    // Runs an operation as one step of the history; no entry when it fails
+    // or changes nothing.
+    template<typename Operation>
+    void recorded(const QString &text, Operation &&operation, int mergeKey = -1);
+    void push(const QString &text, EditorState before, int mergeKey = -1);
+    // Closes the step of a hold that is under way.
+    void finishHoldStep();
 
     Desktop &m_desktop;
     Stage m_stage;
@@ -108,6 +142,9 @@ private:
     QTimer m_holdTimer;
     QSize m_previewSize{17, 17};
     QImage m_previewPicture;
+    QUndoStack m_history;
+    // The state when the hold under way began.
+    std::optional<EditorState> m_holdStart;
 };
 
 } // namespace quiro

@@ -8,8 +8,12 @@ Stage::Stage(QObject *parent) : QObject(parent), m_signBoard(this)
 {
     for (const LayerSpec &layerDef : kLayerSpecs) {
         auto *layer = new Layer(layerDef, this);
-        if (layerDef.builtin)
-            layer->setPicture(QImage(QStringLiteral(":/builtin/") + QLatin1String(layerDef.builtin)));
+        if (layerDef.builtin) {
+            QImage &builtin = m_builtins[static_cast<size_t>(layerDef.id)];
+            builtin = QImage(QStringLiteral(":/builtin/") + QLatin1String(layerDef.builtin))
+                          .convertToFormat(QImage::Format_RGB32);
+            layer->setPicture(builtin);
+        }
         m_layers[static_cast<size_t>(layerDef.id)] = layer;
     }
     m_signBoard.setPicture(QImage(QStringLiteral(":/builtin/p1.bmp")));

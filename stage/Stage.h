@@ -34,6 +34,9 @@ public:
     const Layer &layer(LayerId id) const { return *m_layers[static_cast<size_t>(id)]; }
     SignBoard &signBoard() { return m_signBoard; }
     const SignBoard &signBoard() const { return m_signBoard; }
+    // The picture built into a layer (the default head, the pole, the hand),
+    // or a null picture for a layer without one.
+    QImage builtinPicture(LayerId id) const { return m_builtins[static_cast<size_t>(id)]; }
 
     // Draws every visible layer in stacking order, each clipped to its box,
     // then the board, with the stage's top-left corner at the painter's origin.
@@ -44,6 +47,7 @@ public:
 
 private:
     std::array<Layer *, kLayerCount> m_layers{};
+    std::array<QImage, kLayerCount> m_builtins;
     SignBoard m_signBoard;
 };
 

@@ -1,0 +1,57 @@
+#include "output/DesignFile.h"
+
+#include "base/QuiroError.h"
+#include "base/SystemError.h"
+#include "output/SafeWrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace quiro {
+
+namespace {
+
+[[noreturn]] void invalidDesign(const QString &path, const QString &why)
+{
+    throw QuiroError(QStringLiteral("Le fichier \"%1\" n'est pas un modèle valide : %2")
+                         .arg(fullPath(path), why));
+}
+
+QByteArray readWhole(const QString &path)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int err = QFileInfo(path).isDir() ? EISDIR : (errno ? errno : ENOENT);
+        throw QuiroError(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2")
+                             .arg(fullPath(path), systemReason(err)));
+    }
+    if (file.size() > kMaxDesignBytes)
+        invalidDesign(path, QStringLiteral("il dépasse 1 Mio."));
+    // A file that grows while it is read is cut at the limit and then refused.
+    const QByteArray bytes = file.read(kMaxDesignBytes + 1);
+    if (bytes.size() > kMaxDesignBytes)
+        invalidDesign(path, QStringLiteral("il dépasse 1 Mio."));
+    return bytes;
+}
+
+} // namespace
+
+Design readDesignFile(const QString &path)
+{
+    const QByteArray bytes = readWhole(path);
+    try {
+        return designFromJson(bytes);
+    } catch (const QuiroError &error) {
+        invalidDesign(path, error.message());
+    }
+}
+
+void writeDesignFile(const QString &path, const Design &design)
+{
+    writeFileSafely(path, designToJson(design));
+}
+
+} // namespace quiro

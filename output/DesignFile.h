@@ -1,0 +1,17 @@
+#pragma once
+
+#include "stage/Design.h"
+
+class QString;
+
+namespace quiro {
+
+// Reads a design from a design file (.quiro) or from a PNG picture that
+// carries one. Throws QuiroError naming the file's full path when it cannot be
+// read or is no valid design.
+Design readDesignFile(const QString &path);
+
+// Writes a design file safely: the earlier file stays whole if the write fails.
+void writeDesignFile(const QString &path, const Design &design);
+
+} // namespace quiro

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "stage/StageTables.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+namespace quiro {
+
+// One layer of a design: the part it shows (the part file's name without
+// folder and extension, "Ch5" or "Rien"; empty for a built-in picture), its
+// box and whether it is shown.
+struct LayerDesign
+{
+    QString part;
+    Box box;
+    bool shown = true;
+    friend bool operator==(const LayerDesign &, const LayerDesign &) = default;
+};
+
+// Everything that makes an avatar: enough to give back exactly the same stage.
+struct Design
+{
+    std::array<LayerDesign, kLayerCount> layers; // by LayerId
+    std::array<QString, 2> lines;                // the sign's two lines
+    bool signShown = true;
+    std::array<bool, 9> takenOff{}; // with-or-without flags, toggle slots 1 to 9
+    int currentElement = 0;
+    QString currentLabel;
+    friend bool operator==(const Design &, const Design &) = default;
+};
+
+// The design file format ("modèle", .quiro): UTF-8 JSON, described in README.
+inline constexpr int kDesignVersion = 1;
+// A design is a few kilobytes; anything larger is refused before it is read.
+inline constexpr qint64 kMaxDesignBytes = 1024 * 1024;
+
+QByteArray designToJson(const Design &design);
+// Reads a design and checks every field; throws QuiroError saying, in French,
+// what is wrong ("la version 7 n'est pas connue") without naming the file.
+Design designFromJson(const QByteArray &json);
+
+// A part name that is a plain file name: not empty, at most 64 characters,
+// no slash, backslash, "..", or control character.
+bool isPlainPartName(const QString &name);
+// Where the part file of a name is read from: "Faces//<name>.bmp".
+QString partPathOf(const QString &name);
+
+} // namespace quiro
