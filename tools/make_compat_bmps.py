@@ -94,22 +94,30 @@ def height_for(width):
     return 6 if width < 10 else 31
 
 
-def write_pillow(out, width, rgb, alpha):
-    """Pillow's BMP writer: 1-bit, 4-colour and 256-colour palettes, grey, 24 and 32 bits."""
+def two_colours(rgb):
+    """A checkerboard in two colours, neither black nor white, kept as an 8-bit palette."""
     two = Image.new("P", rgb.size)
     two.putpalette([200, 30, 40, 20, 220, 60])
     two.putdata([(x + y) % 2 for y in range(rgb.height) for x in range(rgb.width)])
-    pictures = {
-        "pil_1bit": rgb.convert("1"),
-        "pil_4_colours": rgb.quantize(4),
-        "pil_8bit_palette": rgb.quantize(256),
-        "pil_two_colours_8bit": two,
-        "pil_grey_l": rgb.convert("L"),
-        "pil_24bit": rgb,
-        "pil_32bit_rgba": alpha,
-    }
-    for name, picture in pictures.items():
-        picture.save(os.path.join(out, f"{name}_w{width}.bmp"), "BMP")
+    return two
+
+
+# Pillow variants: name, and the picture Pillow is given, made from the opaque source and the
+# one with transparency.
+PILLOW_VARIANTS = [
+    ("pil_1bit", lambda rgb, alpha: rgb.convert("1")),
+    ("pil_4_colours", lambda rgb, alpha: rgb.quantize(4)),
+    ("pil_8bit_palette", lambda rgb, alpha: rgb.quantize(256)),
+    ("pil_two_colours_8bit", lambda rgb, alpha: two_colours(rgb)),
+    ("pil_grey_l", lambda rgb, alpha: rgb.convert("L")),
+    ("pil_24bit", lambda rgb, alpha: rgb),
+    ("pil_32bit_rgba", lambda rgb, alpha: alpha),
+]
+
+
+def write_pillow(out, width, rgb, alpha):
+    for name, make in PILLOW_VARIANTS:
+        make(rgb, alpha).save(os.path.join(out, f"{name}_w{width}.bmp"), "BMP")
 
 
 def run_imagemagick(out, sources, icc):
@@ -186,7 +194,7 @@ def main():
             f.write(ImageCms.ImageCmsProfile(ImageCms.createProfile("sRGB")).tobytes())
         run_imagemagick(args.directory, sources, icc)
     write_derived(args.directory)
-    count = len([n for n in os.listdir(args.directory) if n.endswith(".bmp")])
+    count = (len(IM_VARIANTS) + len(PILLOW_VARIANTS) + len(DERIVED)) * len(WIDTHS)
     print(f"wrote {count} files to {args.directory}")
     return 0
 
