@@ -19,6 +19,9 @@ constexpr qint64 FileHeaderSize = 14;
 constexpr qint64 InfoHeaderSize = 40;
 constexpr qint64 CoreHeaderSize = 12;
 constexpr qint64 Os2HeaderSize = 64;
+constexpr qint64 V5HeaderSize = 124;
+// V5 colour space whose profile is stored in the file.
+constexpr quint32 ProfileEmbedded = 0x4D424544; // 'MBED'
 // No part picture comes near this; it also keeps width * height * 4 far from overflowing.
 constexpr qint64 MaxSide = 32768;
 
@@ -83,10 +86,16 @@ public:
     explicit Channel(quint32 mask)
         : m_shift(mask ? std::countr_zero(mask) : 0), m_bits(std::popcount(mask)), m_mask(mask)
     {
+        // Narrow channels repeat their bits down to 8 (5 bits abcde give abcdeabc): 0 and the
+        // maximum give 0 and 255, and 5- and 6-bit values come out as ImageMagick reads them.
         if (m_bits > 0 && m_bits <= 8) {
             const quint32 max = (1u << m_bits) - 1;
-            for (quint32 v = 0; v <= max; ++v)
-                m_table[v] = quint8((v * 255 + max / 2) / max); // rounded, exact at 0 and max
+            for (quint32 v = 0; v <= max; ++v) {
+                quint32 wide = 0;
+                for (int shift = 8 - m_bits; shift > -m_bits; shift -= m_bits)
+                    wide |= shift >= 0 ? v << shift : v >> -shift;
+                m_table[v] = quint8(wide);
+            }
         }
     }
 
@@ -144,7 +153,6 @@ Layout readLayout(const Bytes &in)
     qint64 height = 0;
     quint32 planes = 0;
     quint32 colorsUsed = 0;
-    quint32 imageSize = 0;
     int paletteEntrySize = 4;
     switch (headerSize) {
     case CoreHeaderSize:
@@ -161,19 +169,25 @@ Layout readLayout(const Bytes &in)
     case 56: // V3: adds the alpha mask
     case Os2HeaderSize:
     case 108: // V4
-    case 124: // V5
+    case V5HeaderSize:
         // All of these begin with the 40-byte info header layout.
         width = in.i32(h + 4);
         height = in.i32(h + 8);
         planes = in.u16(h + 12);
         l.bitCount = in.u16(h + 14);
         l.compression = in.u32(h + 16);
-        imageSize = in.u32(h + 20);
         colorsUsed = in.u32(h + 32);
         break;
     default:
         fail();
     }
+
+    // The profile is never read, but an embedded one stated past the end means a truncated
+    // file (ImageMagick refuses it too). A linked profile's file name is not checked: every
+    // reader we compare with ignores it.
+    if (headerSize == V5HeaderSize && in.u32(h + 56) == ProfileEmbedded &&
+        !in.holds(h + in.u32(h + 112), in.u32(h + 116)))
+        fail();
 
     if (planes != 1 || width < 1 || height == 0)
         fail();
@@ -255,13 +269,10 @@ Layout readLayout(const Bytes &in)
         fail();
 
     if (l.compression == CompressionRle8 || l.compression == CompressionRle4) {
-        // The stream runs to the stated size when there is one, else to the end of the file.
+        // The stream runs to the end of the file and stops at its end code. The stated image
+        // size is not used: writers leave it 0 or get it wrong, and ImageMagick, Qt and Pillow
+        // all ignore it for run-length data.
         l.pixelEnd = in.size();
-        if (imageSize != 0) {
-            if (!in.holds(l.pixelOffset, imageSize))
-                fail();
-            l.pixelEnd = l.pixelOffset + imageSize;
-        }
     } else {
         const qint64 stride = (width * l.bitCount + 31) / 32 * 4;
         if (!in.holds(l.pixelOffset, stride * height))
@@ -334,9 +345,12 @@ void decodeDirect(const Bytes &in, const Layout &l, QImage &image)
     }
 }
 
-// RLE8 and RLE4: rows are stored bottom-up; pixels the stream skips keep palette index 0.
-// Every run and every jump must stay inside the picture; the stream must end with the
-// end-of-picture code, or run out exactly when every row is complete.
+// RLE8 and RLE4: rows are stored bottom-up. Pixels the stream never writes keep palette index 0,
+// as ImageMagick and Pillow read them (Qt's reader leaves them transparent; part files are
+// opaque). Writers pad runs past the row's end (ImageMagick fills each row to a multiple of 4
+// pixels), so pixels past the width are dropped, never refused; a jump past the width or past
+// the last row ends the picture, and so does reaching the row after the last one. The stream
+// must end with the end-of-picture code or one of those, or run out with every row complete.
 void decodeRle(const Bytes &in, const Layout &l, QImage &image)
 {
     image.fill(l.palette[0]);
@@ -346,64 +360,59 @@ void decodeRle(const Bytes &in, const Layout &l, QImage &image)
     const qint64 end = l.pixelEnd;
     const qint64 w = l.width;
     const qint64 h = l.height;
-    qint64 x = 0;
+    qint64 x = 0; // past w only once a jump has ended the picture
     qint64 y = 0; // counted from the bottom row
     auto color = [&](unsigned index) {
         if (index >= l.paletteCount)
             fail();
         return l.palette[index];
     };
-    auto line = [&]() { return lineOf(image, int(h - 1 - y)); };
+    // Writes `count` pixels at the cursor, the i-th one of palette index indexAt(i), and moves
+    // the cursor past them. The one place that clips: pixels past the row's end are dropped.
+    auto put = [&](qint64 count, auto indexAt) {
+        const qint64 inside = qMin(count, w - x);
+        QRgb *dst = lineOf(image, int(h - 1 - y)) + x;
+        for (qint64 i = 0; i < inside; ++i)
+            dst[i] = color(indexAt(i));
+        x += inside;
+    };
 
     bool ended = false;
-    while (end - pos >= 2) {
+    while (y < h && !ended && end - pos >= 2) {
         const unsigned first = d[pos];
         const unsigned second = d[pos + 1];
         pos += 2;
         if (first > 0) {
             // A run of `first` pixels; RLE4 alternates the two nibbles of `second`.
-            if (y >= h || x + first > w)
-                fail();
-            const QRgb a = color(four ? second >> 4 : second);
-            const QRgb b = four && first > 1 ? color(second & 0x0F) : a;
-            QRgb *dst = line() + x;
-            for (unsigned i = 0; i < first; ++i)
-                dst[i] = (i & 1) ? b : a;
-            x += first;
+            put(first,
+                [&](qint64 i) { return four ? (i & 1 ? second & 0x0F : second >> 4) : second; });
         } else if (second == 0) { // end of line
-            if (y >= h)
-                fail();
             x = 0;
             ++y;
         } else if (second == 1) { // end of picture
             ended = true;
-            break;
         } else if (second == 2) { // jump right and up
-            if (end - pos < 2 || y >= h)
-                fail();
+            if (end - pos < 2)
+                break;
             x += d[pos];
             y += d[pos + 1];
             pos += 2;
-            if (x > w || y >= h)
-                fail();
+            ended = x > w;
         } else {
             // `second` literal pixels, padded to an even number of bytes.
             const qint64 n = second;
             const qint64 bytes = four ? (n + 1) / 2 : n;
             const qint64 padded = bytes + (bytes & 1);
-            if (end - pos < padded || y >= h || x + n > w)
-                fail();
-            QRgb *dst = line() + x;
-            for (qint64 i = 0; i < n; ++i) {
-                const unsigned index =
-                    four ? (d[pos + i / 2] >> ((i & 1) ? 0 : 4)) & 0x0F : d[pos + i];
-                dst[i] = color(index);
-            }
+            if (end - pos < padded)
+                break;
+            const uchar *src = d + pos;
+            put(n,
+                [&](qint64 i) { return four ? (src[i / 2] >> (i & 1 ? 0 : 4)) & 0x0F : src[i]; });
             pos += padded;
-            x += n;
         }
     }
-    if (!ended && !(y >= h || (y == h - 1 && x == w)))
+    // The stream ran out, maybe inside a command: accepted once the last row is complete.
+    if (!ended && y < h && !(y == h - 1 && x == w))
         fail();
 }
 

@@ -80,6 +80,14 @@ RGB24 = [[0x112233, 0x445566, 0x778899], [0xAABBCC, 0xDDEEFF, 0x010203]]
 GOOD24 = bmp(pixels=rows(RGB24, 24))
 
 
+def v5_with_profile(colour_space, offset, size, trailing=b""):
+    """A 24-bit V5 file whose colour space names a profile at offset (from the header's start)."""
+    data = bytearray(bmp(header_size=124, pixels=rows(RGB24, 24) + trailing))
+    struct.pack_into("<4s", data, 14 + 56, colour_space[::-1])
+    struct.pack_into("<II", data, 14 + 112, offset, size)
+    return bytes(data)
+
+
 def rle(compression, width, height, stream, **extra):
     bits = 8 if compression == 1 else 4
     args = dict(width=width, height=height, bits=bits, compression=compression,
@@ -158,6 +166,7 @@ def hostile():
         "bitfields_masks_missing": bytes(masks_missing),
         "bitfields_v5_zero_masks": bmp(header_size=124, bits=32, compression=3,
                                        pixels=rows(RGB24, 32)),
+        "v5_embedded_profile_past_end": v5_with_profile(b"MBED", 124 + 24, 3000, b"\0" * 16),
         "alpha_bitfields": bmp(bits=32, compression=6,
                                masks_after=(0xFF0000, 0xFF00, 0xFF, 0xFF000000),
                                pixels=rows(RGB24, 32)),
@@ -172,23 +181,18 @@ def hostile():
         "unknown_compression": bmp(compression=99, pixels=rows(RGB24, 24)),
         "random_garbage": garbage,
         "signature_then_random_garbage": b"BM" + garbage,
-        "rle8_run_past_row_end": rle(1, 3, 2, [4, 1, 0, 1]),
-        "rle8_literal_past_row_end": rle(1, 3, 2, [0, 4, 1, 1, 1, 1, 0, 1]),
         "rle8_literal_truncated": rle(1, 8, 2, [0, 6, 1, 1, 1]),
-        "rle8_delta_past_right": rle(1, 3, 2, [0, 2, 4, 0, 0, 1]),
-        "rle8_delta_past_top": rle(1, 3, 2, [0, 2, 0, 2, 0, 1]),
         "rle8_delta_truncated": rle(1, 3, 2, [0, 2, 1]),
-        "rle8_run_above_last_row": rle(1, 1, 1, [1, 0, 0, 0, 1, 0, 0, 1]),
         "rle8_ends_before_rows_filled": rle(1, 2, 2, [2, 1, 0, 0]),
         "rle8_no_data": rle(1, 2, 2, []) + b"",
+        "rle8_cut_short_after_clipped_run": rle(1, 3, 2, [5, 1]),
+        "rle8_clipped_run_index_out_of_range": rle(1, 3, 1, [5, 7, 0, 1]),
+        "rle4_clipped_literal_truncated": rle(2, 3, 2, [0, 5, 0x12, 0x31]),
         "rle8_index_out_of_range": rle(1, 2, 1, [2, 4, 0, 1]),
         "rle8_literal_index_out_of_range": rle(1, 4, 1, [0, 3, 1, 9, 1, 0, 0, 1]),
-        "rle8_stated_size_past_end": rle(1, 2, 1, [2, 1, 0, 1], image_size=1000),
         "rle8_top_down": rle(1, 2, -1, [2, 1, 0, 1]),
         "rle8_on_4bpp": rle(1, 2, 1, [2, 1, 0, 1], bits=4),
-        "rle8_end_of_lines_forever": rle(1, 2, 2, [2, 1, 0, 0, 2, 1] + [0, 0] * 1000),
         "rle8_huge_picture_short_stream": rle(1, 30000, 30000, [255, 1, 0, 0]),
-        "rle4_run_past_row_end": rle(2, 3, 1, [4, 0x12, 0, 1]),
         "rle4_second_nibble_out_of_range": rle(2, 3, 1, [2, 0x14, 0, 1]),
         "rle4_literal_odd_nibble_out_of_range": rle(2, 3, 1, [0, 3, 0x12, 0x50, 0, 1]),
         "rle4_on_8bpp": rle(2, 2, 1, [2, 0x11, 0, 1], bits=8),
@@ -215,8 +219,19 @@ def valid():
         "valid_core_8bpp": bmp(header_size=12, width=4, height=3, bits=8,
                                palette=(PALETTE16 * 16), pixels=rows(idx, 8)),
         "valid_os2_24bpp": bmp(header_size=64, pixels=rows(RGB24, 24)),
+        "valid_v5_linked_profile": v5_with_profile(b"LINK", 124 + 24, 9, b"made.icc\0"),
         "valid_rle8": rle(1, 5, 3, [2, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 1, 0, 1, 3, 0, 1]),
         "valid_rle4": rle(2, 5, 2, [5, 0x31, 0, 0, 0, 3, 0x20, 0x30, 0, 1]),
+        # Habits of real writers, accepted: pixels past the row's end are dropped, a jump out
+        # of the picture or the row after the last one ends it, the stated size is not used.
+        "valid_rle8_run_past_row_end": rle(1, 3, 2, [4, 1, 0, 1]),
+        "valid_rle8_literal_past_row_end": rle(1, 3, 2, [0, 4, 1, 1, 1, 1, 0, 1]),
+        "valid_rle8_delta_past_right": rle(1, 3, 2, [0, 2, 4, 0, 0, 1]),
+        "valid_rle8_delta_past_top": rle(1, 3, 2, [0, 2, 0, 2, 0, 1]),
+        "valid_rle8_run_above_last_row": rle(1, 1, 1, [1, 0, 0, 0, 1, 0, 0, 1]),
+        "valid_rle8_stated_size_past_end": rle(1, 2, 1, [2, 1, 0, 1], image_size=1000),
+        "valid_rle8_end_of_lines_forever": rle(1, 2, 2, [2, 1, 0, 0, 2, 1] + [0, 0] * 1000),
+        "valid_rle4_run_past_row_end": rle(2, 3, 1, [4, 0x12, 0, 1]),
     }
 
 

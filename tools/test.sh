@@ -6,7 +6,8 @@
 #     UndefinedBehaviorSanitizer (build-asan), the whole test suite run there;
 #     any report (memory error, undefined behaviour, leak) fails the test.
 #  3. fuzz: the libFuzzer targets built with clang (build-fuzz) and run for a
-#     bounded time each from the hostile corpus as seed; any finding fails.
+#     bounded time each from the hostile and compatibility corpora as seeds;
+#     any finding fails.
 # Every stage runs even when an earlier one failed; the script exits non-zero
 # if any failed. QUIRO_TEST_STAGES="normal sanitize fuzz" picks the stages;
 # QUIRO_FUZZ_SECONDS (default 150) is each fuzz target's run time.
@@ -54,6 +55,8 @@ stage_fuzz() {
     rm -rf "$work"
     mkdir -p "$work/seeds" "$work/findings"
     python3 "$top/tools/make_hostile_bmps.py" --valid "$work/seeds"
+    # BMP files as real tools write them (Debian's Python has Pillow).
+    /usr/bin/python3 "$top/tools/make_compat_bmps.py" "$work/seeds"
     export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
     export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
     # Readable stacks in a finding (llvm-14 has the symbolizer).

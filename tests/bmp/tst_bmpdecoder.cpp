@@ -53,6 +53,9 @@ struct Bmp
     QList<QRgb> palette;                  // entries written after the header (and masks)
     QList<quint32> masksAfterHeader;      // written between a 40-byte header and the palette
     std::array<quint32, 4> headerMasks{}; // red, green, blue, alpha inside V2+ headers
+    quint32 colourSpace = 0;              // V4 and V5 headers
+    quint32 profileOffset = 0;            // V5: from the header's start
+    quint32 profileSize = 0;
     QByteArray pixels;
     qint64 gap = 0;     // bytes between the palette and the pixels
     qint64 offset = -1; // pixel offset written in the file header, -1: computed
@@ -81,7 +84,13 @@ struct Bmp
                 for (quint32 m : headerMasks)
                     if (quint32(header.size()) < headerSize)
                         put32(header, m);
+            if (headerSize >= 108)
+                put32(header, colourSpace);
             header.append(qMax<qsizetype>(0, qsizetype(headerSize) - header.size()), '\0');
+            if (headerSize == 124) {
+                qToLittleEndian(profileOffset, header.data() + 112);
+                qToLittleEndian(profileSize, header.data() + 116);
+            }
         }
         for (quint32 m : masksAfterHeader)
             put32(header, m);
@@ -155,9 +164,14 @@ QByteArray bytes(std::initializer_list<int> values)
     return b;
 }
 
-int scaled(int v, int bits)
+// A channel of `bits` bits widened to 8 by writing its bits again and again: 5-bit 10110
+// reads 10110101 (181).
+int repeated(int v, int bits)
 {
-    return qRound(v * 255.0 / ((1 << bits) - 1));
+    QString pattern;
+    while (pattern.size() < 8)
+        pattern += QString::number(v, 2).rightJustified(bits, QLatin1Char('0'));
+    return pattern.left(8).toInt(nullptr, 2);
 }
 
 const QList<QRgb> sixteen = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
@@ -298,7 +312,8 @@ void TestBmpDecoder::decodesValidFiles_data()
         // x-RRRRR-GGGGG-BBBBB; the top bit is unused.
         b.pixels = packRows({{0x7c00, 0x83e0, (16 << 10) | (8 << 5) | 1}}, 16);
         QTest::newRow("bpp16_default_555")
-            << b.build() << imageOf({{red, green, qRgb(scaled(16, 5), scaled(8, 5), scaled(1, 5))}})
+            << b.build()
+            << imageOf({{red, green, qRgb(repeated(16, 5), repeated(8, 5), repeated(1, 5))}})
             << false;
     }
     {
@@ -311,7 +326,8 @@ void TestBmpDecoder::decodesValidFiles_data()
         b.pixels = packRows({{0xf800, 0x07e0, (10 << 11) | (33 << 5) | 30}}, 16);
         QTest::newRow("bpp16_bitfields_565_after_info_header")
             << b.build()
-            << imageOf({{red, green, qRgb(scaled(10, 5), scaled(33, 6), scaled(30, 5))}}) << false;
+            << imageOf({{red, green, qRgb(repeated(10, 5), repeated(33, 6), repeated(30, 5))}})
+            << false;
     }
     {
         Bmp b;
@@ -323,7 +339,7 @@ void TestBmpDecoder::decodesValidFiles_data()
         b.headerMasks = {0x0f00, 0x00f0, 0x000f, 0xf000};
         b.pixels = packRows({{0x1f80, 0xf00f}}, 16);
         QTest::newRow("bpp16_bitfields_444_in_v3_header")
-            << b.build() << imageOf({{qRgb(255, scaled(8, 4), 0), blue}}) << false;
+            << b.build() << imageOf({{qRgb(255, repeated(8, 4), 0), blue}}) << false;
     }
     {
         // Red in the low byte: the masks, not the usual order, decide.
@@ -402,6 +418,90 @@ void TestBmpDecoder::decodesValidFiles_data()
             << b.build()
             << imageOf({{yellow, red, blue, red, red}, {blue, green, blue, green, blue}}) << false;
     }
+
+    // Writers pad run-length rows past the picture's width: those pixels are dropped.
+    QTest::newRow("rle8_run_past_row_end_is_clipped")
+        << rle(1, 3, 2, bytes({4, 1, 0, 1})).build()
+        << imageOf({{red, red, red}, {green, green, green}}) << false;
+    QTest::newRow("rle8_literal_past_row_end_is_clipped")
+        << rle(1, 3, 2, bytes({0, 4, 1, 2, 3, 1, 0, 1})).build()
+        << imageOf({{red, red, red}, {green, yellow, blue}}) << false;
+    // Rows padded to 4 pixels, an end of line after the last row, then the end of picture.
+    QTest::newRow("rle8_padded_rows_and_end_of_line_after_last_row")
+        << rle(1, 3, 2, bytes({2, 1, 2, 3, 0, 0, 0, 4, 2, 2, 1, 3, 0, 0, 0, 1})).build()
+        << imageOf({{yellow, yellow, green}, {green, green, blue}}) << false;
+    QTest::newRow("rle8_clipped_last_row_without_end_marker")
+        << rle(1, 3, 1, bytes({5, 2})).build() << imageOf({{yellow, yellow, yellow}}) << false;
+    QTest::newRow("rle4_run_past_row_end_is_clipped")
+        << rle(2, 3, 1, bytes({4, 0x12, 0, 1})).build() << imageOf({{green, yellow, green}})
+        << false;
+    QTest::newRow("rle4_literal_past_row_end_is_clipped")
+        << rle(2, 3, 1, bytes({0, 5, 0x12, 0x31, 0x20, 0, 0, 1})).build()
+        << imageOf({{green, yellow, blue}}) << false;
+    // A jump may reach the row's end; past it, or past the last row, it ends the picture.
+    QTest::newRow("rle8_jump_to_row_end_goes_on")
+        << rle(1, 3, 2, bytes({1, 3, 0, 2, 2, 0, 0, 0, 3, 2, 0, 1})).build()
+        << imageOf({{yellow, yellow, yellow}, {blue, red, red}}) << false;
+    QTest::newRow("rle8_jump_past_row_end_ends_picture")
+        << rle(1, 3, 2, bytes({1, 3, 0, 2, 3, 0, 0, 0, 3, 2, 0, 1})).build()
+        << imageOf({{red, red, red}, {blue, red, red}}) << false;
+    QTest::newRow("rle8_jump_past_last_row_ends_picture")
+        << rle(1, 3, 2, bytes({1, 3, 0, 2, 0, 2, 2, 2, 0, 1})).build()
+        << imageOf({{red, red, red}, {blue, red, red}}) << false;
+    QTest::newRow("rle8_end_of_line_after_last_row_ends_picture")
+        << rle(1, 1, 1, bytes({1, 1, 0, 0, 1, 2, 0, 1})).build() << imageOf({{green}}) << false;
+    QTest::newRow("rle8_end_of_lines_after_last_row_are_ignored")
+        << rle(1, 2, 2, bytes({2, 1, 0, 0, 2, 2}) + QByteArray(2000, '\0')).build()
+        << imageOf({{yellow, yellow}, {green, green}}) << false;
+    // The stated image size is not used: the stream runs to its end code.
+    QTest::newRow("rle8_stated_size_past_end_is_ignored") << [] {
+        Bmp b = rle(1, 2, 1, bytes({2, 1, 0, 1}));
+        b.imageSize = 1000;
+        return b.build();
+    }() << imageOf({{green, green}}) << false;
+    QTest::newRow("rle8_stated_size_too_small_is_ignored") << [] {
+        Bmp b = rle(1, 2, 2, bytes({2, 1, 0, 0, 2, 2, 0, 1}));
+        b.imageSize = 2;
+        return b.build();
+    }() << imageOf({{yellow, yellow}, {green, green}}) << false;
+
+    {
+        // Every 16-bit value: each channel's bits repeated down to 8.
+        Bmp b;
+        b.bitCount = 16;
+        b.compression = 3;
+        b.width = 256;
+        b.height = -256;
+        b.masksAfterHeader = {0xf800, 0x07e0, 0x001f};
+        QList<QList<quint32>> values(256, QList<quint32>(256));
+        QList<QList<QRgb>> colours(256, QList<QRgb>(256));
+        for (quint32 v = 0; v < 65536; ++v) {
+            values[v / 256][v % 256] = v;
+            colours[v / 256][v % 256] =
+                qRgb(repeated(v >> 11, 5), repeated((v >> 5) & 63, 6), repeated(v & 31, 5));
+        }
+        b.pixels = packRows(values, 16, true);
+        QTest::newRow("bpp16_565_every_value_repeats_bits")
+            << b.build() << imageOf(colours) << false;
+    }
+    {
+        // A linked profile names a file elsewhere; it is not read, wherever it is said to be.
+        Bmp b = valid24();
+        b.headerSize = 124;
+        b.colourSpace = 0x4c494e4b; // 'LINK'
+        b.profileOffset = 0x7ffffff0;
+        b.profileSize = 64;
+        QTest::newRow("v5_linked_profile_not_read") << b.build() << rgb << false;
+    }
+    {
+        Bmp b = valid24();
+        b.headerSize = 124;
+        b.colourSpace = 0x4d424544; // 'MBED'
+        b.profileOffset = 124 + quint32(b.pixels.size());
+        b.profileSize = 16;
+        b.pixels += QByteArray(16, 'p');
+        QTest::newRow("v5_embedded_profile_after_pixels") << b.build() << rgb << false;
+    }
 }
 
 void TestBmpDecoder::decodesValidFiles()
@@ -410,7 +510,12 @@ void TestBmpDecoder::decodesValidFiles()
     QFETCH(QImage, expected);
     QFETCH(bool, monochrome);
 
-    const DecodedBitmap decoded = decodeBmp(file);
+    DecodedBitmap decoded;
+    try {
+        decoded = decodeBmp(file);
+    } catch (const InvalidBitmap &) {
+        QFAIL("refused");
+    }
     QCOMPARE(decoded.image.format(), QImage::Format_RGB32);
     const QString diff = firstDifference(decoded.image, expected);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
@@ -537,6 +642,12 @@ void TestBmpDecoder::rejectsHostileFiles_data()
         b.compression = 3;
         b.palette = {0xff000000, 0xffffffff};
     });
+    QTest::newRow("v5_embedded_profile_past_end") << damaged([](Bmp &b) {
+        b.headerSize = 124;
+        b.colourSpace = 0x4d424544; // 'MBED'
+        b.profileOffset = 124 + quint32(b.pixels.size());
+        b.profileSize = 3000;
+    });
     QTest::newRow("alpha_bitfields") << damaged([](Bmp &b) {
         b.bitCount = 32;
         b.compression = 6;
@@ -580,31 +691,23 @@ void TestBmpDecoder::rejectsHostileFiles_data()
     }
 
     // Run-length streams on small pictures (4 colours: indices 0 to 3).
-    QTest::newRow("rle8_run_past_row_end") << rle(1, 3, 2, bytes({4, 1, 0, 1})).build();
-    QTest::newRow("rle8_literal_past_row_end")
-        << rle(1, 3, 2, bytes({0, 4, 1, 1, 1, 1, 0, 1})).build();
     QTest::newRow("rle8_literal_truncated") << rle(1, 8, 2, bytes({0, 6, 1, 1, 1})).build();
-    QTest::newRow("rle8_delta_past_right") << rle(1, 3, 2, bytes({0, 2, 4, 0, 0, 1})).build();
-    QTest::newRow("rle8_delta_past_top") << rle(1, 3, 2, bytes({0, 2, 0, 2, 0, 1})).build();
     QTest::newRow("rle8_delta_truncated") << rle(1, 3, 2, bytes({0, 2, 1})).build();
-    QTest::newRow("rle8_run_above_last_row")
-        << rle(1, 1, 1, bytes({1, 0, 0, 0, 1, 0, 0, 1})).build();
     QTest::newRow("rle8_ends_before_rows_filled") << rle(1, 2, 2, bytes({2, 1, 0, 0})).build();
+    QTest::newRow("rle8_cut_short_after_clipped_run") << rle(1, 3, 2, bytes({5, 1})).build();
+    QTest::newRow("rle8_clipped_run_index_out_of_range")
+        << rle(1, 3, 1, bytes({5, 7, 0, 1})).build();
+    QTest::newRow("rle4_clipped_literal_truncated")
+        << rle(2, 3, 2, bytes({0, 5, 0x12, 0x31})).build();
     QTest::newRow("rle8_index_out_of_range") << rle(1, 2, 1, bytes({2, 4, 0, 1})).build();
     QTest::newRow("rle8_literal_index_out_of_range")
         << rle(1, 4, 1, bytes({0, 3, 1, 9, 1, 0, 0, 1})).build();
-    QTest::newRow("rle8_stated_size_past_end") << [] {
-        Bmp b = rle(1, 2, 1, bytes({2, 1, 0, 1}));
-        b.imageSize = 1000;
-        return b.build();
-    }();
     QTest::newRow("rle8_top_down") << rle(1, 2, -1, bytes({2, 1, 0, 1})).build();
     QTest::newRow("rle8_on_4bpp") << [] {
         Bmp b = rle(1, 2, 1, bytes({2, 1, 0, 1}));
         b.bitCount = 4;
         return b.build();
     }();
-    QTest::newRow("rle4_run_past_row_end") << rle(2, 3, 1, bytes({4, 0x12, 0, 1})).build();
     QTest::newRow("rle4_second_nibble_out_of_range")
         << rle(2, 3, 1, bytes({2, 0x14, 0, 1})).build();
     QTest::newRow("rle4_literal_odd_nibble_out_of_range")
