@@ -164,7 +164,9 @@ void Editor::saveDesignFile(const QString &path) const
 
 void Editor::reset()
 {
-    endAllHolds();
+    // A hold under way ends its step here; its timer goes on ticking without
+    // effect until the release, as the reset leaves the timer alone.
+    finishHoldStep();
     recorded(QStringLiteral("Remise à zéro"), [this] { resetStage(); });
 }
 

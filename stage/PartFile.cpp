@@ -2,6 +2,7 @@
 
 #include "base/QuiroError.h"
 #include "base/SystemError.h"
+#include "stage/PartCache.h"
 
 #include <QByteArray>
 
@@ -100,8 +101,12 @@ DecodedBitmap loadPartFile(const QString &path)
 
     if (bytes.isEmpty())
         return {};
+    if (std::optional<DecodedBitmap> seen = PartCache::find(bytes))
+        return *seen;
     try {
-        return decodeBmp(bytes);
+        DecodedBitmap bitmap = decodeBmp(bytes);
+        PartCache::insert(bytes, bitmap);
+        return bitmap;
     } catch (const InvalidBitmap &) {
         throwInvalid(path);
     }

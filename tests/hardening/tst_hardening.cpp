@@ -274,7 +274,10 @@ void TestHardening::longUseKeepsMemoryFlat()
     };
 
     const Box hairStart = editor.layer(LayerId::Ch).box();
-    work(1000, 100, 10); // warm-up: caches, the backing store, encoder tables
+    // Warm-up: caches, the backing store, encoder tables, and a history that
+    // has reached its limit of steps, beyond which it keeps no more.
+    work(1000, 400, 10);
+    QCOMPARE(editor.history().count(), 300);
     QVERIFY(editor.layer(LayerId::Ch).box() != hairStart); // the ticks did adjust
     const MemoryUse before = memoryUse();
 

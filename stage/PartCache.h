@@ -1,0 +1,24 @@
+#pragma once
+
+#include "stage/BmpDecoder.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace quiro {
+
+// Decoded part pictures by the bytes of their file. A file is still opened
+// and read at every load, so a changed file is always seen; only the decoding
+// of bytes seen before is spared. Loads of the same part then share one
+// picture, which keeps the history of a long session and a batch of
+// thousands of avatars small. Safe to use from several threads.
+class PartCache
+{
+public:
+    // The decoded picture of these exact bytes, if it is in the cache.
+    static std::optional<DecodedBitmap> find(const QByteArray &bytes);
+    static void insert(const QByteArray &bytes, const DecodedBitmap &bitmap);
+};
+
+} // namespace quiro
