@@ -68,8 +68,10 @@ FinishPanel::FinishPanel(QWidget *parent) : PanelControl(kPanelColour, true, par
         ep.setColor(QPalette::Text, Qt::black);
         edit->setPalette(ep);
         edit->setCursorPosition(0);
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, i](const QString &text) { emit signLineEdited(i, text); });
+        connect(edit, &QLineEdit::textChanged, this, [this, i](const QString &text) {
+            if (!m_showingText)
+                emit signLineEdited(i, text);
+        });
         m_edits[size_t(i)] = edit;
     }
 
@@ -146,6 +148,16 @@ void FinishPanel::layOutSizeList()
         const int y = m_slider->y() + handle.center().y();
         m_sizeLabels[size_t(p)]->setGeometry(0, y - 7, 94, 14);
     }
+}
+
+void FinishPanel::showSignText(int index, const QString &text)
+{
+    QLineEdit *edit = m_edits.at(size_t(index));
+    if (edit->text() == text)
+        return;
+    m_showingText = true;
+    edit->setText(text);
+    m_showingText = false;
 }
 
 int FinishPanel::sliderPosition() const

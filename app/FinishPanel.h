@@ -27,6 +27,8 @@ public:
     int formatIndex() const;
     QSlider *slider() const { return m_slider; }
     QLineEdit *signEdit(int index) const { return m_edits[size_t(index)]; }
+    // Shows a sign line's text in its edit box without reporting it as typed.
+    void showSignText(int index, const QString &text);
 
 signals:
     void helpClicked();
@@ -44,6 +46,7 @@ private:
     std::array<QLineEdit *, 2> m_edits{};
     std::array<QRadioButton *, 4> m_formats{};
     std::array<QLabel *, 5> m_sizeLabels{};
+    bool m_showingText = false;
 };
 
 } // namespace quiro

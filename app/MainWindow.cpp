@@ -12,10 +12,16 @@
 #include "editor/Desktop.h"
 #include "stage/Fonts.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QUrl>
@@ -59,6 +65,7 @@ MainWindow::MainWindow(Desktop &desktop, QWidget *parent)
     m_adjustPanel = new AdjustPanel(this);
     auto *board = new SignBoardView(m_editor->signBoard(), this);
     board->setObjectName(QStringLiteral("PP1"));
+    m_stageViews.append(board);
     m_finishPanel = new FinishPanel(this);
     auto *closeBox = new PanelControl(QColor(255, 128, 128), false, this);
     closeBox->setObjectName(QStringLiteral("Panel3"));
@@ -70,6 +77,8 @@ MainWindow::MainWindow(Desktop &desktop, QWidget *parent)
 
     m_strip->setPicture(strip.get(), true);
     wireControls();
+    buildCommands();
+    setAcceptDrops(true);
     qApp->installEventFilter(this);
 }
 
@@ -113,6 +122,7 @@ void MainWindow::buildStageAndStrip()
     for (const LayerSpec &layerDef : kLayerSpecs) {
         auto *view = new LayerView(m_editor->layer(layerDef.id), this);
         view->setObjectName(QLatin1String(layerDef.name));
+        m_stageViews.append(view);
     }
 }
 
@@ -177,6 +187,137 @@ void MainWindow::wireControls()
             }));
     connect(finish, &FinishPanel::signLineEdited, this,
             guarded([&editor](int index, const QString &text) { editor.setSignLine(index, text); }));
+    // Undo, redo and an opened design change the lines: the boxes show them.
+    connect(&editor, &Editor::signLinesRestored, finish, [finish, &editor] {
+        for (int i = 0; i < 2; ++i)
+            finish->showSignText(i, editor.signBoard().line(i));
+    });
+}
+
+QAction *MainWindow::addCommand(const QString &text, const QList<QKeySequence> &keys)
+{
+    auto *action = new QAction(text, this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    m_contextMenu->addAction(action);
+    return action;
+}
+
+void MainWindow::buildCommands()
+{
+    Editor &editor = *m_editor;
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("contextMenu"));
+
+    QAction *undo = addCommand(QStringLiteral("Annuler"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    undo->setObjectName(QStringLiteral("undo"));
+    undo->setEnabled(false);
+    connect(&editor.history(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(undo, &QAction::triggered, this,
+            [this] { runGuarded(m_desktop, [this] { m_editor->undo(); }); });
+
+    QAction *redo = addCommand(QStringLiteral("Rétablir"),
+                               {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    redo->setObjectName(QStringLiteral("redo"));
+    redo->setEnabled(false);
+    connect(&editor.history(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(redo, &QAction::triggered, this,
+            [this] { runGuarded(m_desktop, [this] { m_editor->redo(); }); });
+
+    m_contextMenu->addSeparator();
+    QAction *open = addCommand(QStringLiteral("Ouvrir un modèle…"),
+                               {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    open->setObjectName(QStringLiteral("openDesign"));
+    connect(open, &QAction::triggered, this, [this] { openDesign(); });
+    QAction *save = addCommand(QStringLiteral("Enregistrer le modèle…"),
+                               {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    save->setObjectName(QStringLiteral("saveDesign"));
+    connect(save, &QAction::triggered, this, [this] { saveDesign(); });
+
+    // Shift+F10 opens the menu as the Menu key does, over the stage.
+    auto *menuKey = new QAction(this);
+    menuKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this,
+            [this] { showContextMenu(mapToGlobal(QPoint(kStageWidth / 2, kStageHeight / 2))); });
+}
+
+void MainWindow::showContextMenu(const QPoint &globalPos)
+{
+    m_editor->endAllHolds();
+    m_contextMenu->popup(globalPos);
+}
+
+void MainWindow::openDesign()
+{
+    runGuarded(m_desktop, [this] {
+        const QString path = m_desktop.chooseDesignToOpen();
+        if (!path.isEmpty())
+            m_editor->openDesignFile(path);
+    });
+}
+
+void MainWindow::saveDesign()
+{
+    runGuarded(m_desktop, [this] {
+        const QString path = m_desktop.chooseDesignToSave();
+        if (!path.isEmpty())
+            m_editor->saveDesignFile(path);
+    });
+}
+
+void MainWindow::openDesignFile(const QString &path)
+{
+    runGuarded(m_desktop, [this, &path] { m_editor->openDesignFile(path); });
+}
+
+namespace {
+
+// The one local file of a drag, if it is a design or a PNG.
+QString droppedDesign(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1)
+        return {};
+    const QUrl url = mime->urls().constFirst();
+    if (!url.isLocalFile())
+        return {};
+    const QString path = url.toLocalFile();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("quiro") || suffix == QLatin1String("png") ? path : QString();
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedDesign(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedDesign(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openDesignFile(path);
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The Menu key, from any control that has no menu of its own.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        showContextMenu(mapToGlobal(QPoint(kStageWidth / 2, kStageHeight / 2)));
+        event->accept();
+    }
+}
+
+bool MainWindow::isStageView(QObject *object) const
+{
+    return object->isWidgetType() && m_stageViews.contains(static_cast<QWidget *>(object));
 }
 
 // --- Window commands ------------------------------------------------------
@@ -284,6 +425,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 activateWindow();
                 activateOnce();
             }
+        }
+        // A right press on the stage's pictures opens the window's menu.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton &&
+            isStageView(watched)) {
+            showContextMenu(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            return true;
         }
         break;
     default:

@@ -6,6 +6,9 @@
 #include <QPoint>
 #include <QWidget>
 
+class QAction;
+class QMenu;
+
 #include <utility>
 
 namespace quiro {
@@ -42,6 +45,17 @@ public:
     void closeProgram();
     void openAuthorSite();
     void openHelp();
+    // "Ouvrir un modèle…" and "Enregistrer le modèle…": the file dialog, then
+    // the design opened or written; cancelling does nothing.
+    void openDesign();
+    void saveDesign();
+    // Opens a dropped or chosen design file (.quiro or a PNG carrying one).
+    void openDesignFile(const QString &path);
+    // The window's menu, opened by a right press on the stage's pictures, the
+    // Menu key or Shift+F10.
+    QMenu *contextMenu() const { return m_contextMenu; }
+    void showContextMenu(const QPoint &globalPos);
+
     // Starts moving the window with the mouse, from a press of `button` on
     // the bare background or on the move button; the move ends when that
     // button is released.
@@ -56,6 +70,9 @@ protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // A slot that runs `action` guarded: a failure is shown in the error box
@@ -71,7 +88,10 @@ private:
     void buildStageAndStrip();
     void buildFrame();
     void wireControls();
+    void buildCommands();
+    QAction *addCommand(const QString &text, const QList<QKeySequence> &keys);
     void followDrag(const QPoint &globalPos);
+    bool isStageView(QObject *object) const;
 
     Desktop &m_desktop;
     // Owned apart from the widgets, so that the views watching it are
@@ -89,6 +109,8 @@ private:
     SpeedButton *m_closeButton = nullptr;
     AdjustPanel *m_adjustPanel = nullptr;
     FinishPanel *m_finishPanel = nullptr;
+    QList<QWidget *> m_stageViews;
+    QMenu *m_contextMenu = nullptr;
 };
 
 } // namespace quiro

@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -48,6 +50,46 @@ QImage QtDesktop::clipboardImage()
 void QtDesktop::openUrl(const QUrl &url)
 {
     QDesktopServices::openUrl(url);
+}
+
+namespace {
+
+// Qt's own file dialog, in French like the rest of the window, and the same
+// on every desktop: a full path typed in its name field and Return opens it.
+QString runFileDialog(QWidget *parent, QFileDialog::AcceptMode mode)
+{
+    const bool open = mode == QFileDialog::AcceptOpen;
+    QFileDialog dialog(parent, open ? QStringLiteral("Ouvrir un modèle")
+                                    : QStringLiteral("Enregistrer le modèle"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setDirectory(QDir::current());
+    if (open) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters({QStringLiteral("Modèles et images d'avatar (*.quiro *.png)"),
+                               QStringLiteral("Modèles (*.quiro)"),
+                               QStringLiteral("Images PNG (*.png)")});
+    } else {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(QStringLiteral("Modèles (*.quiro)"));
+        dialog.setDefaultSuffix(QStringLiteral("quiro"));
+        dialog.selectFile(QStringLiteral("Avatar.quiro"));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString QtDesktop::chooseDesignToOpen()
+{
+    return runFileDialog(m_window, QFileDialog::AcceptOpen);
+}
+
+QString QtDesktop::chooseDesignToSave()
+{
+    return runFileDialog(m_window, QFileDialog::AcceptSave);
 }
 
 } // namespace quiro

@@ -17,6 +17,8 @@ public:
     void setClipboardImage(const QImage &image) override;
     QImage clipboardImage() override;
     void openUrl(const QUrl &url) override;
+    QString chooseDesignToOpen() override;
+    QString chooseDesignToSave() override;
 
 private:
     QWidget *m_window = nullptr;

@@ -98,6 +98,22 @@ void SignLineEdit::pasteWithinLimit()
     insertWithinLimit(QGuiApplication::clipboard()->text());
 }
 
+bool SignLineEdit::event(QEvent *event)
+{
+    // Undo and redo act on the box's own text first; with nothing of its own
+    // left to undo or redo, the keys go to the window's undo and redo.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->matches(QKeySequence::Undo) && !isUndoAvailable()) ||
+            (key->matches(QKeySequence::Redo) && !isRedoAvailable()) ||
+            (key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y) && !isRedoAvailable())) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void SignLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event == QKeySequence::Paste) {

@@ -28,7 +28,17 @@ public:
     }
     QImage clipboardImage() override { return clipboard; }
     void openUrl(const QUrl &url) override { opened << url; }
+    // The file dialogs answer with the next prepared answer (empty: cancel).
+    QString chooseDesignToOpen() override { return answer(QStringLiteral("open")); }
+    QString chooseDesignToSave() override { return answer(QStringLiteral("save")); }
+    QString answer(const QString &question)
+    {
+        asked << question;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
 
+    QStringList asked;
+    QStringList answers;
     QStringList messages;
     QStringList errors;
     QList<QUrl> opened;

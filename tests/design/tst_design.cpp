@@ -1,0 +1,506 @@
+// Keeping an avatar: design files written and opened again, the checks that
+// keep a bad file from changing anything, the history of steps with undo and
+// redo, and the window's menu and shortcuts for them.
+#include "app/FinishPanel.h"
+#include "app/MainWindow.h"
+#include "app/SpeedButton.h"
+#include "editor/Editor.h"
+#include "output/DesignFile.h"
+#include "stage/Design.h"
+#include "tests/support/ImageCompare.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace quiro;
+using namespace quiro::test;
+
+namespace {
+
+// A window over a working folder with every part, activated.
+struct Session
+{
+    WorkingFolder folder;
+    RecordingDesktop desktop;
+    std::unique_ptr<MainWindow> window;
+
+    Session()
+    {
+        folder.writeAllParts();
+        window = std::make_unique<MainWindow>(desktop);
+        window->activateOnce();
+    }
+    Editor &editor() { return window->editor(); }
+    QImage snapshot() { return editor().stage().render(); }
+    // A press on the strip at strip pixels, as the user makes it.
+    void pick(int x, int y) { runGuarded(desktop, [&] { editor().pickFromCatalogue(x, y); }); }
+    void hold(HoldAction action, int ticks)
+    {
+        editor().startHold(action);
+        for (int i = 0; i < ticks; ++i)
+            editor().step();
+        editor().endHold(action);
+    }
+    QAction *action(const char *name) { return window->findChild<QAction *>(QLatin1String(name)); }
+};
+
+using Change = std::function<void(Session &)>;
+
+QJsonObject jsonOf(const QByteArray &bytes)
+{
+    return QJsonDocument::fromJson(bytes).object();
+}
+
+QByteArray bytesOf(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson();
+}
+
+// The JSON of the design with one layer's field replaced.
+QJsonObject withLayerField(QJsonObject root, const QString &layer, const QString &key,
+                           const QJsonValue &value)
+{
+    QJsonArray layers = root.value(QStringLiteral("layers")).toArray();
+    for (int i = 0; i < layers.size(); ++i) {
+        QJsonObject l = layers[i].toObject();
+        if (l.value(QStringLiteral("layer")).toString() == layer) {
+            l.insert(key, value);
+            layers[i] = l;
+        }
+    }
+    root.insert(QStringLiteral("layers"), layers);
+    return root;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestDesign : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTripGivesTheSameStage_data();
+    void roundTripGivesTheSameStage();
+    void fileNamesEveryPartPlainly();
+    void badFileChangesNothing_data();
+    void badFileChangesNothing();
+    void everyStepUndoesAndRedoes_data();
+    void everyStepUndoesAndRedoes();
+    void holdOfFifteenTicksIsOneStep();
+    void typingBurstIsOneStepPerLine();
+    void failedPickLeavesNoEntry();
+    void historyIsBounded();
+    void ctrlZInAFocusedEditBoxUndoesItsTextFirst();
+    void menuOffersUndoRedoOpenSave();
+    void shortcutsSaveAndOpenThroughTheDialog();
+};
+
+void TestDesign::roundTripGivesTheSameStage_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::newRow("default_avatar") << Change([](Session &) {});
+    QTest::newRow("moved_and_resized_parts") << Change([](Session &s) {
+        s.pick(300, 150); // a hat
+        s.hold(HoldAction::Grow, 12);
+        s.hold(HoldAction::Left, 5);
+        s.pick(130, 85); // eyes
+        s.hold(HoldAction::Shrink, 20); // height below zero
+        s.hold(HoldAction::Down, 7);
+    });
+    QTest::newRow("hidden_parts_and_extras") << Change([](Session &s) {
+        s.editor().toggleSlot(1);
+        s.editor().toggleSlot(7);
+        s.editor().toggleHand();
+        s.editor().toggleSignBoard();
+    });
+    QTest::newRow("empty_and_25_character_lines") << Change([](Session &s) {
+        s.editor().setSignLine(0, QString());
+        s.editor().setSignLine(1, QStringLiteral("Vingt-cinq caractères !!!"));
+    });
+    QTest::newRow("after_a_reset_with_a_new_head") << Change([](Session &s) {
+        s.editor().reset();
+        s.pick(10, 120); // a head colour
+        s.editor().toggleSlot(6);
+        s.editor().toggleSlot(6); // the hat comes back as the put-back part
+    });
+}
+
+void TestDesign::roundTripGivesTheSameStage()
+{
+    QFETCH(Change, change);
+    Session s;
+    change(s);
+    QVERIFY2(s.desktop.errors.isEmpty(), qPrintable(s.desktop.errors.join('\n')));
+    const QImage saved = s.snapshot();
+    const Design design = s.editor().design();
+    const QString path = s.folder.path() + QStringLiteral("/avatar.quiro");
+    s.editor().saveDesignFile(path);
+
+    // Something else entirely, then the file again.
+    s.editor().reset();
+    s.pick(500, 10);
+    s.editor().setSignLine(0, QStringLiteral("autre"));
+    QVERIFY(s.snapshot() != saved);
+    s.editor().openDesignFile(path);
+
+    QCOMPARE(s.editor().design(), design);
+    QVERIFY2(firstDifference(s.snapshot(), saved).isEmpty(),
+             qPrintable(firstDifference(s.snapshot(), saved)));
+    // A new editor opens it the same.
+    Session other;
+    other.editor().openDesignFile(path);
+    QVERIFY2(firstDifference(other.snapshot(), saved).isEmpty(),
+             qPrintable(firstDifference(other.snapshot(), saved)));
+}
+
+void TestDesign::fileNamesEveryPartPlainly()
+{
+    // The format as other programs see it: version, the twelve layers with
+    // their part names, boxes and visibility, the sign, the toggles, the
+    // current element.
+    Session s;
+    s.pick(124, 62); // So11
+    const QJsonObject root = jsonOf(designToJson(s.editor().design()));
+    QCOMPARE(root.value("format").toString(), QStringLiteral("quiro-design"));
+    QCOMPARE(root.value("version").toInt(), 1);
+    const QJsonArray layers = root.value("layers").toArray();
+    QCOMPARE(layers.size(), 12);
+    QStringList names, parts;
+    for (const QJsonValue &v : layers) {
+        names << v.toObject().value("layer").toString();
+        parts << (v.toObject().value("part").isNull() ? QStringLiteral("-")
+                                                      : v.toObject().value("part").toString());
+    }
+    QCOMPARE(names, QStringList({"P2", "Sou", "Tete", "Oe", "Bo", "So", "Ba", "Ch", "Lu", "Ca",
+                                 "Main", "Di"}));
+    QCOMPARE(parts, QStringList({"-", "Souliers2", "Face3", "Oe9", "Bo3", "So11", "Ba2", "Ch5",
+                                 "Lu5", "Ca9", "-", "Di4"}));
+    const QJsonObject di = layers[11].toObject();
+    QCOMPARE(di.value("left").toInt(), 16);
+    QCOMPARE(di.value("top").toInt(), 240);
+    QCOMPARE(di.value("width").toInt(), 320);
+    QCOMPARE(di.value("height").toInt(), 145);
+    QCOMPARE(di.value("shown").toBool(), true);
+    QCOMPARE(root.value("sign").toObject().value("line1").toString(),
+             QStringLiteral("Bienvenue ! sur le forum !!!!"));
+    QCOMPARE(root.value("sign").toObject().value("shown").toBool(), true);
+    QCOMPARE(root.value("takenOff").toObject().keys().size(), 9);
+    QCOMPARE(root.value("current").toObject().value("element").toInt(), 2);
+    QCOMPARE(root.value("current").toObject().value("label").toString(), QStringLiteral("Sourcil"));
+}
+
+void TestDesign::badFileChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message"); // a part of the error shown
+
+    Session s;
+    const QJsonObject good = jsonOf(designToJson(s.editor().design()));
+    auto row = [](const char *name, const QByteArray &bytes, const QString &message) {
+        QTest::newRow(name) << bytes << message;
+    };
+    row("not_json", "ceci n'est pas du JSON", "JSON");
+    row("json_array_not_object", "[1, 2, 3]", "objet JSON");
+    QJsonObject other = good;
+    other.insert("version", 2);
+    row("another_version", bytesOf(other), "version 2");
+    QJsonObject noSign = good;
+    noSign.remove("sign");
+    row("missing_sign", bytesOf(noSign), "« sign » manque");
+    row("missing_layer_field", bytesOf(withLayerField(good, "Ch", "shown", QJsonValue::Undefined)),
+        "« shown » manque");
+    for (const auto &[name, part] : std::initializer_list<std::pair<const char *, QString>>{
+             {"part_with_slash", "../Faces/Ch5"},
+             {"part_with_backslash", "..\\Ch5"},
+             {"part_with_dots", "Ch..5"},
+             {"part_absolute", "/etc/passwd"},
+             {"part_with_control_character", QStringLiteral("Ch\n5")},
+             {"part_of_65_characters", QString(65, u'C')},
+             {"part_empty", QString()}})
+        row(name, bytesOf(withLayerField(good, "Ch", "part", part)), "simple nom de fichier");
+    row("part_on_the_hand", bytesOf(withLayerField(good, "Main", "part", QStringLiteral("Ch5"))),
+        "image intégrée");
+    row("part_file_missing", bytesOf(withLayerField(good, "Ch", "part", QStringLiteral("Ch99"))),
+        "Ch99.bmp");
+    row("part_file_not_a_bitmap",
+        bytesOf(withLayerField(good, "Ca", "part", QStringLiteral("notabitmap"))),
+        "notabitmap.bmp\" n'est pas une image bitmap valide");
+    row("number_above_32767", bytesOf(withLayerField(good, "Oe", "left", 32768)),
+        "sort des bornes -32768 à 32767");
+    row("number_below_minus_32768", bytesOf(withLayerField(good, "Oe", "height", -32769)),
+        "sort des bornes -32768 à 32767");
+    row("number_not_whole", bytesOf(withLayerField(good, "Oe", "top", 1.5)), "nombre entier");
+    row("unknown_layer", bytesOf(withLayerField(good, "Ch", "layer", QStringLiteral("Zz"))),
+        "« Zz » n'existe pas");
+    QJsonObject current = good;
+    current.insert("current", QJsonObject{{"element", 9}, {"label", "x"}});
+    row("element_past_8", bytesOf(current), "0 à 8");
+    row("file_over_one_mebibyte",
+        designToJson(s.editor().design()) + QByteArray(1024 * 1024, ' '), "1 Mio");
+}
+
+void TestDesign::badFileChangesNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    Session s;
+    {
+        QFile notABitmap(s.folder.facesPath("notabitmap"));
+        QVERIFY(notABitmap.open(QIODevice::WriteOnly));
+        notABitmap.write("BM pas une image");
+    }
+    s.pick(300, 150);
+    s.hold(HoldAction::Grow, 3);
+    const QImage before = s.snapshot();
+    const Design design = s.editor().design();
+    const int steps = s.editor().history().count();
+    const QString path = s.folder.path() + QStringLiteral("/bad.quiro");
+    writeFile(path, bytes);
+
+    s.window->openDesignFile(path);
+    QCOMPARE(s.desktop.errors.size(), 1);
+    QVERIFY2(s.desktop.errors[0].contains(message), qPrintable(s.desktop.errors[0]));
+    QCOMPARE(s.editor().design(), design);
+    QVERIFY(firstDifference(s.snapshot(), before).isEmpty());
+    QCOMPARE(s.editor().history().count(), steps);
+}
+
+void TestDesign::everyStepUndoesAndRedoes_data()
+{
+    QTest::addColumn<Change>("step");
+    QTest::newRow("catalogue_pick") << Change([](Session &s) { s.pick(300, 150); });
+    QTest::newRow("select_only_pick") << Change([](Session &s) { s.pick(985, 10); });
+    QTest::newRow("shoe_pick")
+        << Change([](Session &s) { s.editor().pickShoes(10, 10); });
+    QTest::newRow("toggle") << Change([](Session &s) { s.editor().toggleSlot(5); });
+    QTest::newRow("sign_board") << Change([](Session &s) { s.editor().toggleSignBoard(); });
+    QTest::newRow("hand") << Change([](Session &s) { s.editor().toggleHand(); });
+    QTest::newRow("reset") << Change([](Session &s) { s.editor().reset(); });
+    QTest::newRow("typing") << Change([](Session &s) {
+        s.editor().setSignLine(1, QStringLiteral("Salut"));
+    });
+    QTest::newRow("opened_design") << Change([](Session &s) {
+        Session other;
+        other.pick(600, 20);
+        other.editor().toggleSlot(8);
+        const QString path = s.folder.path() + QStringLiteral("/other.quiro");
+        other.editor().saveDesignFile(path);
+        s.editor().openDesignFile(path);
+    });
+}
+
+void TestDesign::everyStepUndoesAndRedoes()
+{
+    QFETCH(Change, step);
+    Session s;
+    s.pick(130, 85); // something before, so an undo has a state to go back to
+    const QImage before = s.snapshot();
+    const Design designBefore = s.editor().design();
+    const int steps = s.editor().history().count();
+
+    step(s);
+    QVERIFY2(s.desktop.errors.isEmpty(), qPrintable(s.desktop.errors.join('\n')));
+    QCOMPARE(s.editor().history().count(), steps + 1);
+    const QImage after = s.snapshot();
+    const Design designAfter = s.editor().design();
+    QVERIFY(!(designAfter == designBefore));
+
+    s.editor().undo();
+    QCOMPARE(s.editor().design(), designBefore);
+    QVERIFY2(firstDifference(s.snapshot(), before).isEmpty(),
+             qPrintable(firstDifference(s.snapshot(), before)));
+    s.editor().redo();
+    QCOMPARE(s.editor().design(), designAfter);
+    QVERIFY2(firstDifference(s.snapshot(), after).isEmpty(),
+             qPrintable(firstDifference(s.snapshot(), after)));
+}
+
+void TestDesign::holdOfFifteenTicksIsOneStep()
+{
+    Session s;
+    s.pick(300, 150); // a hat, element 6
+    const Box start = s.editor().layer(LayerId::Ca).box();
+    const int steps = s.editor().history().count();
+    s.editor().startHold(HoldAction::Grow);
+    for (int i = 0; i < 15; ++i)
+        s.editor().step();
+    QCOMPARE(s.editor().history().count(), steps); // nothing recorded while held
+    s.editor().endHold(HoldAction::Grow);
+    QCOMPARE(s.editor().history().count(), steps + 1);
+    QCOMPARE(s.editor().layer(LayerId::Ca).box(),
+             (Box{start.left - 15, start.top - 15, start.width + 30, start.height + 30}));
+    s.editor().undo();
+    QCOMPARE(s.editor().layer(LayerId::Ca).box(), start);
+    // A hold that moved nothing (the head colour has no adjustment) is no step.
+    s.pick(10, 60);
+    const int afterPick = s.editor().history().count();
+    s.hold(HoldAction::Grow, 5);
+    QCOMPARE(s.editor().history().count(), afterPick);
+}
+
+void TestDesign::typingBurstIsOneStepPerLine()
+{
+    Session s;
+    QLineEdit *edit1 = s.window->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    QLineEdit *edit2 = s.window->findChild<QLineEdit *>(QStringLiteral("Edit2"));
+    QVERIFY(edit1 && edit2);
+    const int steps = s.editor().history().count();
+    edit1->clear();
+    QTest::keyClicks(edit1, QStringLiteral("Bonjour"));
+    QCOMPARE(s.editor().signBoard().line(0), QStringLiteral("Bonjour"));
+    QCOMPARE(s.editor().history().count(), steps + 1);
+    edit2->clear();
+    QTest::keyClicks(edit2, QStringLiteral("a tous"));
+    QCOMPARE(s.editor().history().count(), steps + 2);
+
+    s.editor().undo(); // the whole second line
+    QCOMPARE(s.editor().signBoard().line(1), QStringLiteral("Présentez-vous, Participez."));
+    QCOMPARE(s.editor().signBoard().line(0), QStringLiteral("Bonjour"));
+    // The edit box shows what the board shows.
+    QCOMPARE(edit2->text(), QStringLiteral("Présentez-vous, Participez."));
+    s.editor().undo();
+    QCOMPARE(s.editor().signBoard().line(0), QStringLiteral("Bienvenue ! sur le forum !!!!"));
+    s.editor().redo();
+    QCOMPARE(s.editor().signBoard().line(0), QStringLiteral("Bonjour"));
+    QCOMPARE(edit1->text(), QStringLiteral("Bonjour"));
+}
+
+void TestDesign::failedPickLeavesNoEntry()
+{
+    Session s;
+    s.folder.remove(QStringLiteral("Ca7"));
+    s.pick(330, 150); // the fifth hat
+    const int steps = s.editor().history().count();
+    s.pick(388, 150); // Ca7: missing
+    QCOMPARE(s.desktop.errors.size(), 1);
+    QCOMPARE(s.editor().history().count(), steps);
+    // The step before it is still the one undone.
+    s.editor().undo();
+    QCOMPARE(s.editor().layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+}
+
+void TestDesign::historyIsBounded()
+{
+    Session s;
+    for (int i = 0; i < 400; ++i)
+        s.editor().toggleHand();
+    QCOMPARE(s.editor().history().count(), 300);
+    int undone = 0;
+    while (s.editor().history().canUndo()) {
+        s.editor().undo();
+        ++undone;
+    }
+    QCOMPARE(undone, 300);
+}
+
+void TestDesign::ctrlZInAFocusedEditBoxUndoesItsTextFirst()
+{
+    Session s;
+    s.window->show();
+    s.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    s.pick(300, 150); // a step before the typing
+    QLineEdit *edit = s.window->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Salut"));
+    QCOMPARE(s.editor().signBoard().line(0), QStringLiteral("Salut"));
+
+    // Ctrl+Z in the box: its own text comes back first, and the board follows.
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("    Ecrivez ICI, votre ligne 1"));
+    QCOMPARE(s.editor().signBoard().line(0), QStringLiteral("    Ecrivez ICI, votre ligne 1"));
+    QCOMPARE(s.editor().layer(LayerId::Ca).partName(), QStringLiteral("Ca4"));
+    // With nothing left to undo in the box, Ctrl+Z undoes the window's steps.
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(s.editor().layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+}
+
+void TestDesign::menuOffersUndoRedoOpenSave()
+{
+    Session s;
+    QMenu *menu = s.window->contextMenu();
+    QVERIFY(menu);
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    QCOMPARE(texts.mid(0, 4), QStringList({QStringLiteral("Annuler"), QStringLiteral("Rétablir"),
+                                           QStringLiteral("Ouvrir un modèle…"),
+                                           QStringLiteral("Enregistrer le modèle…")}));
+    QAction *undo = s.action("undo");
+    QAction *redo = s.action("redo");
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    s.pick(300, 150);
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    undo->trigger();
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(s.editor().layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+
+    // A right press on a stage picture opens it; on the background it moves the window.
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QWidget *head = s.window->findChild<QWidget *>(QStringLiteral("Tete"));
+    QTest::mousePress(head, Qt::RightButton, {}, QPoint(20, 20));
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    QTest::mouseRelease(head, Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mousePress(s.window.get(), Qt::RightButton, {}, QPoint(700, 390));
+    QVERIFY(!menu->isVisible());
+    QVERIFY(s.window->isDragging());
+    QTest::mouseRelease(s.window.get(), Qt::RightButton, {}, QPoint(700, 390));
+}
+
+void TestDesign::shortcutsSaveAndOpenThroughTheDialog()
+{
+    Session s;
+    s.window->show();
+    s.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    s.pick(300, 150);
+    const QImage saved = s.snapshot();
+    const QString path = s.folder.path() + QStringLiteral("/par-clavier.quiro");
+
+    s.desktop.answers = {path};
+    QTest::keyClick(s.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(s.desktop.asked, QStringList{QStringLiteral("save")});
+    QVERIFY(QFile::exists(path));
+
+    s.editor().reset();
+    s.desktop.answers = {path};
+    QTest::keyClick(s.window.get(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(s.desktop.asked.last(), QStringLiteral("open"));
+    QVERIFY(firstDifference(s.snapshot(), saved).isEmpty());
+
+    // Cancelling either dialog does nothing.
+    const int steps = s.editor().history().count();
+    QTest::keyClick(s.window.get(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(s.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(s.editor().history().count(), steps);
+    QVERIFY(s.desktop.errors.isEmpty());
+}
+
+QTEST_MAIN(TestDesign)
+#include "tst_design.moc"
