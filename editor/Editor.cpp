@@ -23,6 +23,7 @@ enum MergeKey
 {
     TypingLine1 = 1,
     TypingLine2 = 2,
+    KeyboardElement0 = 10, // plus the element code
 };
 
 // The history's length: far more than anyone undoes, and a few megabytes at
@@ -273,6 +274,40 @@ void Editor::step()
             l.setBox(*next);
         return;
     }
+}
+
+void Editor::nudge(HoldAction action)
+{
+    const std::optional<LayerId> id = adjustedLayer(m_currentElement);
+    if (!id)
+        return;
+    recorded(
+        QStringLiteral("Ajuster l'élément"),
+        [&] {
+            Layer &l = layer(*id);
+            if (const std::optional<Box> next = adjustStep(m_currentElement, action, l.box()))
+                l.setBox(*next);
+        },
+        KeyboardElement0 + m_currentElement);
+}
+
+void Editor::pickNeighbourPart(int direction)
+{
+    const PartFamily &family = familyOfElement(m_currentElement);
+    const QString prefix = QString::fromLatin1(family.prefix);
+    const QString shown = layer(family.layer).partName();
+    bool numbered = false;
+    const int number = shown.startsWith(prefix) ? shown.mid(prefix.size()).toInt(&numbered) : 0;
+    int next = 0;
+    if (numbered && number >= 1 && number <= family.count)
+        next = (number - 1 + direction + family.count) % family.count + 1;
+    else
+        next = direction > 0 ? 1 : family.count;
+    const ElementSpec &element = kElements[size_t(m_currentElement)];
+    recorded(QStringLiteral("Choisir une partie"), [&] {
+        setCurrentLabel(QString::fromUtf8(element.label));
+        loadPart(family.layer, partPath(family.prefix, next));
+    });
 }
 
 void Editor::toggleSlot(int slot)

@@ -92,6 +92,13 @@ public:
     void endAllHolds();
     // One tick of the hold timer: one adjustment step of the current element.
     void step();
+    // One step of an action on the current element from the keyboard, with
+    // the limits and steps of the hold controls. A burst of such steps on one
+    // element is one step of the history.
+    void nudge(HoldAction action);
+    // The next (+1) or previous (-1) part of the current element, wrapping, as
+    // a press on that tile would load it; the head colour for the head.
+    void pickNeighbourPart(int direction);
     QTimer &holdTimer() { return m_holdTimer; }
 
     // With-or-without toggle of a slot (1 to 9): takes its part off, or puts

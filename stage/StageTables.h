@@ -185,6 +185,17 @@ inline constexpr std::array<PartFamily, 9> kNumberedFamilies{{
 // "Souliers", "Souliers2" (layer Sou) and "Rien" complete the 152.
 inline constexpr int kPartFileCount = 152;
 
+// The numbered parts an element (0 to 8) chooses from: the head colours for
+// element 0, else the family loaded into the element's layer.
+constexpr const PartFamily &familyOfElement(int code)
+{
+    const LayerId layer = kElements.at(std::size_t(code)).layer;
+    for (const PartFamily &family : kNumberedFamilies)
+        if (family.layer == layer)
+            return family;
+    return kNumberedFamilies[0];
+}
+
 // With-or-without toggles. Slot 3 (eyes) belongs to the eyes button.
 struct ToggleSpec
 {
