@@ -12,7 +12,9 @@
 #include "output/Encoders.h"
 #include "output/SafeWrite.h"
 #include "stage/KeyColour.h"
+#include "stage/Palettes.h"
 #include "stage/PartFile.h"
+#include "stage/Recolour.h"
 #include "stage/Stage.h"
 #include "stage/StageTables.h"
 #include "tools/AssetRaster.h"
@@ -326,6 +328,115 @@ void saveSheet(const QImage &sheet, const QString &path)
     std::printf("%s\n", qPrintable(path));
 }
 
+KeyedPicture recoloured(const KeyedPicture &part, QRgb colour)
+{
+    return {recolour(part.image, part.key, QColor::fromRgb(colour)), part.key};
+}
+
+// Recolouring review. For every hair, hat and head: the part as drawn, then in
+// three colours of its palette (a dark, a light and a bright or natural one),
+// two parts to a row, six parts to a sheet, at full size. Then the default avatar with its
+// hair (beard and eyebrows too), head or hat in every colour of the palette,
+// to choose the tones in context, and the default avatar in three hair
+// colours for the help page.
+void recolourSheets(const Options &o, const QHash<QString, KeyedPicture> &parts, const QFont &font)
+{
+    struct Review
+    {
+        const char *prefix;
+        int count;
+        const PaletteColour *palette;
+        std::array<int, 3> shown; // indices into the palette
+    };
+    const Review reviews[] = {
+        {"Ch", 27, kHairPalette.data(), {0, 5, 8}},
+        {"Ca", 19, kHatPalette.data(), {0, 7, 2}},
+        {"Face", 9, kSkinPalette.data(), {1, 4, 6}},
+    };
+    constexpr int partsPerRow = 2, rowsPerSheet = 3;
+    for (const Review &r : reviews) {
+        const QString prefix = QString::fromLatin1(r.prefix);
+        const QSize canvas = parts.value(prefix + QStringLiteral("1")).image.size();
+        // Full size, so outlines and edges can be judged pixel by pixel.
+        const QSize cell(canvas.width() + 10, canvas.height() + 24);
+        const int perSheet = partsPerRow * rowsPerSheet;
+        for (int first = 1, page = 1; first <= r.count; first += perSheet, ++page) {
+            const int shownParts = std::min(perSheet, r.count - first + 1);
+            const int rows = (shownParts + partsPerRow - 1) / partsPerRow;
+            QImage sheet(cell.width() * 4 * partsPerRow, cell.height() * rows,
+                         QImage::Format_RGB32);
+            sheet.fill(QColor(150, 150, 150));
+            QPainter p(&sheet);
+            p.setFont(font);
+            for (int i = 0; i < shownParts; ++i) {
+                const QString name = prefix + QString::number(first + i);
+                const KeyedPicture &part = parts.value(name);
+                for (int column = 0; column < 4; ++column) {
+                    const PaletteColour *colour =
+                        column == 0 ? nullptr : &r.palette[r.shown[size_t(column - 1)]];
+                    const KeyedPicture shown = colour ? recoloured(part, colour->rgb) : part;
+                    const QImage picture = clearKeyColour(shown.image, shown.key);
+                    const QPoint at(((i % partsPerRow) * 4 + column) * cell.width() + 5,
+                                    (i / partsPerRow) * cell.height() + 5);
+                    p.setPen(QColor(120, 120, 120));
+                    p.drawRect(QRect(at, picture.size()).adjusted(-1, -1, 0, 0));
+                    p.drawImage(at, picture);
+                    p.setPen(Qt::black);
+                    p.drawText(at.x(), at.y() + picture.height() + 14,
+                               colour ? QString::fromUtf8(colour->name) : name);
+                }
+            }
+            p.end();
+            saveSheet(sheet,
+                      o.contact + QStringLiteral("/recolour-%1-%2.png").arg(prefix).arg(page));
+        }
+    }
+
+    std::map<LayerId, KeyedPicture> withHat;
+    for (const DefaultPart &d : kDefaultParts)
+        withHat[d.id] = parts.value(partNameOf(QString::fromLatin1(d.path)));
+    std::map<LayerId, KeyedPicture> bareHeaded = withHat;
+    bareHeaded.erase(LayerId::Ca);
+    // Each avatar of a sheet has the listed layers in one colour of the palette.
+    auto avatarSheet = [&](const QString &file, const std::map<LayerId, KeyedPicture> &avatar,
+                           const QList<LayerId> &layers, const PaletteColour *palette,
+                           const QList<int> &shown, int columns) {
+        const int rows = int((shown.size() + columns - 1) / columns);
+        QImage sheet(kStageWidth * columns, (kStageHeight + 20) * rows, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter p(&sheet);
+        p.setFont(font);
+        for (int i = 0; i < shown.size(); ++i) {
+            std::map<LayerId, KeyedPicture> chosen = avatar;
+            const PaletteColour &colour = palette[shown[i]];
+            for (LayerId layer : layers)
+                chosen[layer] = recoloured(avatar.at(layer), colour.rgb);
+            const QPoint at((i % columns) * kStageWidth, (i / columns) * (kStageHeight + 20));
+            p.drawImage(at, composeAvatar(chosen));
+            p.setPen(Qt::black);
+            p.drawText(at.x() + 8, at.y() + kStageHeight + 15, QString::fromUtf8(colour.name));
+        }
+        p.end();
+        saveSheet(sheet, o.contact + QLatin1Char('/') + file);
+    };
+    auto everyIndex = [](size_t size) {
+        QList<int> all;
+        for (int i = 0; i < int(size); ++i)
+            all.append(i);
+        return all;
+    };
+    const QList<LayerId> hairy = {LayerId::Ch, LayerId::Ba, LayerId::So};
+    avatarSheet(QStringLiteral("palette-hair.png"), bareHeaded, hairy, kHairPalette.data(),
+                everyIndex(kHairPalette.size()), 4);
+    avatarSheet(QStringLiteral("palette-skin.png"), bareHeaded, {LayerId::Tete},
+                kSkinPalette.data(), everyIndex(kSkinPalette.size()), 4);
+    avatarSheet(QStringLiteral("palette-hats.png"), withHat, {LayerId::Ca}, kHatPalette.data(),
+                everyIndex(kHatPalette.size()), 4);
+    // For the help page: brown, blond and ginger.
+    avatarSheet(QStringLiteral("help-hair-colours.png"), bareHeaded, hairy, kHairPalette.data(),
+                {1, 5, 4}, 3);
+}
+
 int contactSheet(const Options &o)
 {
     if (o.faces.isEmpty())
@@ -398,6 +509,8 @@ int contactSheet(const Options &o)
     }
     p.end();
     saveSheet(sheet, o.contact + QStringLiteral("/avatars.png"));
+
+    recolourSheets(o, parts, font);
     return 0;
 }
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QRgb>
+
+#include <array>
+
+// Colours offered for recolouring parts and drawn from for random avatars:
+// natural tones first, then bright ones. Names are shown to the user.
+
+namespace quiro {
+
+struct PaletteColour
+{
+    const char *name; // French display name, UTF-8
+    QRgb rgb;
+};
+
+// Hair, beards and eyebrows.
+inline constexpr std::array<PaletteColour, 12> kHairPalette{{
+    {"Noir", qRgb(0x2f, 0x2b, 0x30)},
+    {"Brun foncé", qRgb(0x4e, 0x2c, 0x17)},
+    {"Châtain", qRgb(0x84, 0x4f, 0x28)},
+    {"Auburn", qRgb(0x93, 0x36, 0x1c)},
+    {"Roux", qRgb(0xe0, 0x66, 0x2a)},
+    {"Blond", qRgb(0xf2, 0xd4, 0x6e)},
+    {"Gris", qRgb(0xa8, 0xa6, 0xa4)},
+    {"Blanc", qRgb(0xee, 0xec, 0xe6)},
+    {"Bleu", qRgb(0x3f, 0x7f, 0xe6)},
+    {"Rose", qRgb(0xf2, 0x6a, 0xab)},
+    {"Vert", qRgb(0x46, 0xc4, 0x6a)},
+    {"Violet", qRgb(0x8c, 0x5a, 0xd6)},
+}};
+
+// Heads: skin tones from light to dark, then a few for fun.
+inline constexpr std::array<PaletteColour, 11> kSkinPalette{{
+    {"Porcelaine", qRgb(0xfd, 0xe6, 0xd3)},
+    {"Clair", qRgb(0xf7, 0xd2, 0xae)},
+    {"Pêche", qRgb(0xec, 0xb8, 0x8e)},
+    {"Doré", qRgb(0xd6, 0x9e, 0x68)},
+    {"Caramel", qRgb(0xb5, 0x7a, 0x4b)},
+    {"Brun", qRgb(0x8a, 0x56, 0x36)},
+    {"Ébène", qRgb(0x5e, 0x38, 0x22)},
+    {"Jaune", qRgb(0xff, 0xc9, 0x28)},
+    {"Vert", qRgb(0x7e, 0xd9, 0x57)},
+    {"Bleu ciel", qRgb(0x6f, 0xc3, 0xf0)},
+    {"Lavande", qRgb(0xb9, 0x9a, 0xf0)},
+}};
+
+// Hats: bright and dark colours.
+inline constexpr std::array<PaletteColour, 12> kHatPalette{{
+    {"Rouge", qRgb(0xd8, 0x30, 0x3c)},
+    {"Orange", qRgb(0xf0, 0x7a, 0x20)},
+    {"Jaune", qRgb(0xf7, 0xc5, 0x20)},
+    {"Vert", qRgb(0x2f, 0xae, 0x5a)},
+    {"Vert sapin", qRgb(0x1f, 0x6a, 0x44)},
+    {"Turquoise", qRgb(0x1f, 0xb5, 0xa8)},
+    {"Bleu", qRgb(0x2f, 0x8f, 0xe8)},
+    {"Bleu marine", qRgb(0x24, 0x32, 0x6e)},
+    {"Violet", qRgb(0x6a, 0x3c, 0xb0)},
+    {"Rose", qRgb(0xf0, 0x5a, 0x9a)},
+    {"Marron", qRgb(0x6b, 0x42, 0x26)},
+    {"Noir", qRgb(0x2a, 0x2a, 0x32)},
+}};
+
+} // namespace quiro
