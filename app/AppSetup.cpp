@@ -1,10 +1,17 @@
 #include "app/AppSetup.h"
 
+#include "app/InstalledData.h"
+#include "stage/PartFolder.h"
+
 #include <QApplication>
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QStyleFactory>
 #include <QTranslator>
+
+#ifndef QUIRO_APP_ID
+#error "QUIRO_APP_ID must be set by the build (the desktop entry's id)"
+#endif
 
 namespace quiro {
 
@@ -12,6 +19,12 @@ void setUpApplication()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationDisplayName(QString());
+    // Ties the window to the installed desktop entry (its name and icon in
+    // task bars).
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUIRO_APP_ID));
+    // Parts come from Faces/ in the working directory when there is one,
+    // otherwise from the installed folder.
+    setInstalledPartFolder(installedDataFolder() + QStringLiteral("/Faces"));
     // Qt's own texts (standard buttons, edit menus) in French too.
     auto *qtFrench = new QTranslator(qApp);
     if (qtFrench->load(QStringLiteral("qtbase_fr"),

@@ -4,6 +4,7 @@
 #include "app/BuiltinPicture.h"
 #include "app/Controls.h"
 #include "app/FinishPanel.h"
+#include "app/InstalledData.h"
 #include "app/LayerView.h"
 #include "app/PanelControl.h"
 #include "app/PictureControl.h"
@@ -335,11 +336,12 @@ void MainWindow::openAuthorSite()
 
 void MainWindow::openHelp()
 {
-    // The help page beside the working directory, opened by the desktop's
-    // handler for its type. Without the page nothing is shown.
-    const QFileInfo page(QStringLiteral("QuiroAvatars.html"));
-    if (page.isFile())
-        m_desktop.openUrl(QUrl::fromLocalFile(page.absoluteFilePath()));
+    // The help page in the working directory, or else the installed one,
+    // opened by the desktop's handler for its type. Without a page nothing
+    // is shown.
+    const QString page = helpPagePath(installedDataFolder());
+    if (!page.isEmpty())
+        m_desktop.openUrl(QUrl::fromLocalFile(page));
 }
 
 void MainWindow::beginWindowMove(Qt::MouseButton button, const QPoint &globalPos)

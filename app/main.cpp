@@ -1,4 +1,5 @@
 #include "app/AppSetup.h"
+#include "app/CommandLine.h"
 #include "app/Launch.h"
 #include "app/MainWindow.h"
 #include "app/QtDesktop.h"
@@ -8,6 +9,12 @@
 
 int main(int argc, char *argv[])
 {
+    // Read before QApplication connects to the display: --help, --version and
+    // a wrong option work without one, and never open a window.
+    const quiro::CommandLine commandLine = quiro::parseCommandLine(quiro::argumentList(argc, argv));
+    if (commandLine.action == quiro::CommandLine::Action::Print)
+        return quiro::printCommandLineText(commandLine);
+
     QApplication app(argc, argv);
     quiro::setUpApplication();
 

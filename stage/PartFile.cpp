@@ -3,6 +3,7 @@
 #include "base/QuiroError.h"
 #include "base/SystemError.h"
 #include "stage/PartCache.h"
+#include "stage/PartFolder.h"
 
 #include <QByteArray>
 
@@ -66,8 +67,10 @@ QString partNameOf(const QString &path)
     return name;
 }
 
-DecodedBitmap loadPartFile(const QString &path)
+DecodedBitmap loadPartFile(const QString &partName)
 {
+    // Messages name the file really tried, wherever it was looked for.
+    const QString path = resolvePartPath(partName);
     const QByteArray nativePath = path.toLocal8Bit();
     FileDescriptor fd(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)

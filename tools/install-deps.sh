@@ -10,6 +10,7 @@ packages=(
     fonts-liberation2 fonts-comic-neue
     xvfb xauth openbox xdotool xclip x11-utils imagemagick optipng
     libbenchmark-dev clang libclang-rt-14-dev llvm-14
+    dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -4,6 +4,7 @@
 //   quiro-render-assets --parts DIR --faces DIR --builtin-src DIR --builtin-out DIR
 //                       [--placeholders]
 //   quiro-render-assets --contact DIR --faces DIR [--seed N]
+//   quiro-render-assets --icon SVG --icon-out DIR --icon-name NAME --icon-sizes 16,22,...
 //
 // Everything is rendered in one run so the build starts one process only.
 
@@ -168,7 +169,22 @@ struct Options
     QString parts, faces, builtinSrc, builtinOut, contact;
     bool placeholders = false;
     quint32 seed = 1;
+    QString icon, iconOut, iconName;
+    QList<int> iconSizes;
 };
+
+QList<int> sizeList(const QString &text)
+{
+    QList<int> sizes;
+    for (const QString &item : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int size = item.toInt(&ok);
+        if (!ok || size < 1 || size > 1024)
+            throw QuiroError(QStringLiteral("Taille d'icône invalide : %1").arg(item));
+        sizes.append(size);
+    }
+    return sizes;
+}
 
 Options parseArgs(const QStringList &args)
 {
@@ -192,6 +208,14 @@ Options parseArgs(const QStringList &args)
             o.contact = value();
         else if (a == QLatin1String("--seed"))
             o.seed = value().toUInt();
+        else if (a == QLatin1String("--icon"))
+            o.icon = value();
+        else if (a == QLatin1String("--icon-out"))
+            o.iconOut = value();
+        else if (a == QLatin1String("--icon-name"))
+            o.iconName = value();
+        else if (a == QLatin1String("--icon-sizes"))
+            o.iconSizes = sizeList(value());
         else if (a == QLatin1String("--placeholders"))
             o.placeholders = true;
         else
@@ -291,6 +315,37 @@ int renderAll(const Options &o)
     if (!missing.isEmpty())
         std::printf("quiro-render-assets: PROVISOIRE pour : %s\n",
                     qPrintable(missing.join(QLatin1Char(' '))));
+    return 0;
+}
+
+// ---- Program icon -------------------------------------------------------------
+
+// The program's icon at each size, square, in the layout of an icon theme:
+// DIR/<n>x<n>/apps/NAME.png. The drawing is scaled from its own size, so one
+// source serves every size.
+int renderIcons(const Options &o)
+{
+    if (o.iconOut.isEmpty() || o.iconName.isEmpty() || o.iconSizes.isEmpty())
+        throw QuiroError(QStringLiteral("--icon-out, --icon-name et --icon-sizes sont requis"));
+    QSvgRenderer renderer(o.icon);
+    if (!renderer.isValid())
+        throw QuiroError(QStringLiteral("SVG illisible : %1").arg(o.icon));
+    for (const int size : o.iconSizes) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        renderer.render(&p, QRectF(0, 0, size, size));
+        p.end();
+        const QString dir = QStringLiteral("%1/%2x%2/apps").arg(o.iconOut).arg(size);
+        makeDir(dir);
+        const QString out = dir + QLatin1Char('/') + o.iconName + QStringLiteral(".png");
+        if (!image.convertToFormat(QImage::Format_ARGB32).save(out, "PNG"))
+            throw QuiroError(QStringLiteral("Impossible d'écrire %1").arg(out));
+    }
+    std::printf("quiro-render-assets: icône %s en %lld tailles\n", qPrintable(o.iconName),
+                qint64(o.iconSizes.size()));
     return 0;
 }
 
@@ -523,7 +578,9 @@ int main(int argc, char **argv)
         const Options o = parseArgs(app.arguments());
         QElapsedTimer timer;
         timer.start();
-        const int rc = o.contact.isEmpty() ? renderAll(o) : contactSheet(o);
+        const int rc = !o.icon.isEmpty()      ? renderIcons(o)
+                       : !o.contact.isEmpty() ? contactSheet(o)
+                                              : renderAll(o);
         if (rc == 0)
             std::printf("quiro-render-assets: %lld ms\n", timer.elapsed());
         return rc;

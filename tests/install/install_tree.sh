@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix: every file where a desktop looks
+# for it, and each one valid by the desktop's own checkers.
+# Usage: install_tree.sh <cmake> <build dir> <app id>
+set -euo pipefail
+cmake=$1
+build=$2
+id=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+prefix=$work/prefix
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+cd "$prefix"
+
+[[ -x bin/quiro-avatars ]] || fail "bin/quiro-avatars missing or not executable"
+parts=$(find share/quiro-avatars/Faces -name '*.bmp' -type f | wc -l)
+[[ $parts -eq 152 ]] || fail "$parts part files installed instead of 152"
+for part in Face3 Oe9 Ch5 Souliers Souliers2 Rien; do
+    [[ -s share/quiro-avatars/Faces/$part.bmp ]] || fail "part $part.bmp missing"
+done
+[[ -s share/quiro-avatars/QuiroAvatars.html ]] || fail "help page missing"
+
+# Desktop entry and AppStream file, named after the program's id.
+entry=share/applications/$id.desktop
+metainfo=share/metainfo/$id.metainfo.xml
+[[ -f $entry ]] || fail "$entry missing"
+[[ -f $metainfo ]] || fail "$metainfo missing"
+desktop-file-validate "$entry" || fail "desktop-file-validate refuses $entry"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli refuses $metainfo"
+grep -qx "Icon=$id" "$entry" || fail "the entry does not name the icon $id"
+grep -qx "Exec=quiro-avatars" "$entry" || fail "the entry does not start quiro-avatars"
+grep -qx "Categories=Graphics;2DGraphics;RasterGraphics;" "$entry" || fail "categories"
+for key in Name GenericName Comment Keywords; do
+    grep -q "^$key=" "$entry" || fail "no English $key"
+    grep -q "^$key\[fr\]=" "$entry" || fail "no French $key"
+done
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the AppStream file does not point to the desktop entry"
+
+# The icon at every size an icon theme looks for, each really that size.
+for size in 16 22 24 32 48 64 128 256; do
+    icon=share/icons/hicolor/${size}x${size}/apps/$id.png
+    [[ -f $icon ]] || fail "$icon missing"
+    [[ "$(identify -format '%wx%h %m' "$icon")" == "${size}x${size} PNG" ]] ||
+        fail "$icon is $(identify -format '%wx%h %m' "$icon")"
+done
+svg=share/icons/hicolor/scalable/apps/$id.svg
+grep -q '<svg' "$svg" || fail "$svg missing or not SVG"
+
+# Manual pages, English and French, compressed and readable by man.
+for page in share/man/man1/quiro-avatars.1.gz share/man/fr/man1/quiro-avatars.1.gz; do
+    gzip -t "$page" || fail "$page is not gzip"
+    zcat "$page" | grep -q '^\.TH QUIRO-AVATARS 1' || fail "$page has no title line"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    [[ -z "$warnings" ]] || fail "man warns about $page: $warnings"
+done
+[[ -s share/doc/quiro-avatars/copyright ]] || fail "copyright file missing"
+gzip -t share/doc/quiro-avatars/changelog.gz || fail "changelog.gz missing"
+
+# Nothing but these: no header, library or build file slipped into the install.
+unexpected=$(find . -type f | grep -v -e '^\./bin/quiro-avatars$' -e '^\./share/quiro-avatars/' \
+    -e '^\./share/applications/' -e '^\./share/metainfo/' -e '^\./share/icons/hicolor/' \
+    -e '^\./share/man/' -e '^\./share/doc/quiro-avatars/' || true)
+[[ -z "$unexpected" ]] || fail "unexpected files installed: $unexpected"
+# Nothing absolute from the build: the program may not name the build tree.
+! grep -q "$(realpath "$build")/run" bin/quiro-avatars || fail "the binary names the build folder"
+echo "PASS: $(find . -type f | wc -l) files"
