@@ -1,5 +1,6 @@
 #include "editor/Editor.h"
 
+#include "catalogue/AvatarRecipe.h"
 #include "catalogue/HitTest.h"
 #include "editor/Desktop.h"
 #include "editor/StateCommand.h"
@@ -69,6 +70,12 @@ Design Editor::design() const
     d.takenOff = m_takenOff;
     d.currentElement = m_currentElement;
     d.currentLabel = m_currentLabel;
+    for (int e = 0; e < kAvatarElementCount; ++e) {
+        const QColor colour = elementColour(e);
+        if (colour.isValid())
+            d.colours[size_t(e)] = colour.rgb();
+    }
+    d.word = m_word;
     return d;
 }
 
@@ -92,6 +99,11 @@ void Editor::restore(const EditorState &state)
         l.setBox(wanted.box);
         l.setVisible(wanted.shown);
     }
+    for (int e = 0; e < kAvatarElementCount; ++e) {
+        const std::optional<QRgb> colour = d.colours[size_t(e)];
+        layer(kAvatarElements[size_t(e)].layer).setColour(colour ? QColor(*colour) : QColor());
+    }
+    m_word = d.word;
     signBoard().setLine(0, d.lines[0]);
     signBoard().setLine(1, d.lines[1]);
     signBoard().setVisible(d.signShown);
@@ -174,6 +186,9 @@ void Editor::reset()
 void Editor::resetStage()
 {
     m_currentElement = 0;
+    m_word.clear();
+    for (const AvatarElement &element : kAvatarElements)
+        layer(element.layer).setColour(QColor());
     m_held.fill(false);
     m_takenOff.fill(false);
     signBoard().setPlace(kSignBoardBox.left, kSignBoardBox.top);
@@ -308,6 +323,60 @@ void Editor::pickNeighbourPart(int direction)
         setCurrentLabel(QString::fromUtf8(element.label));
         loadPart(family.layer, partPath(family.prefix, next));
     });
+}
+
+QColor Editor::elementColour(int element) const
+{
+    return layer(kAvatarElements.at(size_t(element)).layer).colour();
+}
+
+void Editor::setCurrentElementColour(const QColor &colour)
+{
+    const LayerId id = kAvatarElements.at(size_t(m_currentElement)).layer;
+    recorded(colour.isValid() ? QStringLiteral("Couleur de l'élément")
+                              : QStringLiteral("Couleur d'origine"),
+             [&] { layer(id).setColour(colour.isValid() ? QColor(colour.rgb()) : QColor()); });
+}
+
+void Editor::makeRandomAvatar()
+{
+    applyRecipe(randomAvatar(), QString());
+}
+
+void Editor::makeAvatarFromWord(const QString &word)
+{
+    applyRecipe(avatarFromWord(word), word.left(kMaxWordLength));
+}
+
+void Editor::applyRecipe(const AvatarRecipe &recipe, const QString &word)
+{
+    endAllHolds();
+    // Every part file is read before anything changes.
+    std::array<std::optional<DecodedBitmap>, kAvatarElementCount> pictures;
+    for (int e = 0; e < kAvatarElementCount; ++e) {
+        const AvatarElement &element = kAvatarElements[size_t(e)];
+        const bool takenOff = element.slot != 0 && m_takenOff[size_t(element.slot - 1)];
+        if (!m_locked[size_t(e)] && !takenOff)
+            pictures[size_t(e)] = loadPartFile(partPathOf(recipe.parts[size_t(e)]));
+    }
+    recorded(word.isNull() ? QStringLiteral("Avatar au hasard")
+                           : QStringLiteral("Avatar d'après un mot"),
+             [&] {
+                 for (int e = 0; e < kAvatarElementCount; ++e) {
+                     if (m_locked[size_t(e)])
+                         continue;
+                     const AvatarElement &element = kAvatarElements[size_t(e)];
+                     Layer &l = layer(element.layer);
+                     if (pictures[size_t(e)])
+                         l.setPicture(*pictures[size_t(e)], recipe.parts[size_t(e)]);
+                     const std::optional<QRgb> colour = recipe.colours[size_t(e)];
+                     l.setColour(colour ? QColor(*colour) : QColor());
+                     for (const ResetBox &r : kResetGeometry)
+                         if (r.id == element.layer)
+                             l.setBox(afterReset(r, l.box()));
+                 }
+                 m_word = word;
+             });
 }
 
 void Editor::toggleSlot(int slot)

@@ -101,6 +101,23 @@ public:
     void pickNeighbourPart(int direction);
     QTimer &holdTimer() { return m_holdTimer; }
 
+    // The colour an avatar element (0 to 9, kAvatarElements) is shown in, or
+    // an invalid colour for its parts' own colours.
+    QColor elementColour(int element) const;
+    // "Couleur de l'élément…" and "Couleur d'origine": the current element's
+    // colour (an invalid colour gives its own colours back), one step.
+    void setCurrentElementColour(const QColor &colour);
+
+    // "Avatar au hasard" and "Avatar d'après un mot…": a part of every
+    // element and some colours, each unlocked element at its reset box, the
+    // sign lines kept, one step. Parts taken off by a toggle stay off.
+    void makeRandomAvatar();
+    void makeAvatarFromWord(const QString &word);
+    // "Garder": a locked element (0 to 9) keeps its part, colour and box
+    // through both random commands.
+    bool isLocked(int element) const { return m_locked.at(size_t(element)); }
+    void setLocked(int element, bool locked) { m_locked.at(size_t(element)) = locked; }
+
     // With-or-without toggle of a slot (1 to 9): takes its part off, or puts
     // its fixed part back.
     void toggleSlot(int slot);
@@ -138,6 +155,7 @@ private:
     void push(const QString &text, EditorState before, int mergeKey = -1);
     // Closes the step of a hold that is under way.
     void finishHoldStep();
+    void applyRecipe(const struct AvatarRecipe &recipe, const QString &word);
 
     Desktop &m_desktop;
     Stage m_stage;
@@ -150,6 +168,8 @@ private:
     QSize m_previewSize{17, 17};
     QImage m_previewPicture;
     QUndoStack m_history;
+    std::array<bool, kAvatarElementCount> m_locked{};
+    QString m_word;
     // The state when the hold under way began.
     std::optional<EditorState> m_holdStart;
 };

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QColor>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -113,6 +115,14 @@ LayerDesign readLayer(const QJsonObject &object, const LayerSpec &layerDef)
 
 } // namespace
 
+std::optional<QRgb> colourFromHex(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    return QColor(text).rgb();
+}
+
 bool isPlainPartName(const QString &name)
 {
     if (name.isEmpty() || name.size() > 64 || name.contains(QLatin1String("..")))
@@ -147,7 +157,7 @@ QByteArray designToJson(const Design &design)
     QJsonObject takenOff;
     for (size_t slot = 0; slot < design.takenOff.size(); ++slot)
         takenOff.insert(QLatin1String(kSlotKeys[slot]), design.takenOff[slot]);
-    const QJsonObject root{
+    QJsonObject root{
         {QStringLiteral("format"), QStringLiteral("quiro-design")},
         {QStringLiteral("version"), kDesignVersion},
         {QStringLiteral("layers"), layers},
@@ -159,6 +169,16 @@ QByteArray designToJson(const Design &design)
          QJsonObject{{QStringLiteral("element"), design.currentElement},
                      {QStringLiteral("label"), design.currentLabel}}},
     };
+    // Optional fields, written only when they say something.
+    QJsonObject colours;
+    for (size_t i = 0; i < design.colours.size(); ++i)
+        if (design.colours[i])
+            colours.insert(QLatin1String(kAvatarElements[i].key),
+                           QColor::fromRgb(*design.colours[i]).name(QColor::HexRgb));
+    if (!colours.isEmpty())
+        root.insert(QStringLiteral("colours"), colours);
+    if (!design.word.isEmpty())
+        root.insert(QStringLiteral("word"), design.word);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -225,6 +245,32 @@ Design designFromJson(const QByteArray &json)
     const QString onCurrent = QStringLiteral(" (élément en cours)");
     design.currentElement = intField(current, "element", onCurrent, 0, 8);
     design.currentLabel = textField(current, "label", onCurrent);
+
+    if (root.contains(QLatin1String("colours"))) {
+        const QJsonObject colours = objectField(root, "colours", none);
+        for (auto it = colours.begin(); it != colours.end(); ++it) {
+            int element = -1;
+            for (int i = 0; i < kAvatarElementCount; ++i)
+                if (it.key() == QLatin1String(kAvatarElements[size_t(i)].key))
+                    element = i;
+            if (element < 0)
+                invalid(QStringLiteral("l'élément %1 n'existe pas (couleurs).")
+                            .arg(quoted(it.key().left(80))));
+            const std::optional<QRgb> colour = colourFromHex(it.value().toString());
+            if (!it.value().isString() || !colour)
+                invalid(QStringLiteral("la couleur de %1 doit s'écrire #RRVVBB.")
+                            .arg(quoted(it.key())));
+            design.colours[size_t(element)] = colour;
+        }
+    }
+    if (root.contains(QLatin1String("word"))) {
+        const QJsonValue word = root.value(QLatin1String("word"));
+        if (!word.isString() || word.toString().size() > kMaxWordLength)
+            invalid(QStringLiteral("le champ %1 doit être un texte de %2 caractères au plus.")
+                        .arg(quoted(QStringLiteral("word")))
+                        .arg(kMaxWordLength));
+        design.word = word.toString();
+    }
     return design;
 }
 

@@ -3,9 +3,11 @@
 #include "stage/StageTables.h"
 
 #include <QByteArray>
+#include <QRgb>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace quiro {
 
@@ -29,6 +31,10 @@ struct Design
     std::array<bool, 9> takenOff{}; // with-or-without flags, toggle slots 1 to 9
     int currentElement = 0;
     QString currentLabel;
+    // The colour each avatar element is shown in, when not its own.
+    std::array<std::optional<QRgb>, kAvatarElementCount> colours{};
+    // The word the avatar was made from, if it was made from one.
+    QString word;
     friend bool operator==(const Design &, const Design &) = default;
 };
 
@@ -41,6 +47,13 @@ QByteArray designToJson(const Design &design);
 // Reads a design and checks every field; throws QuiroError saying, in French,
 // what is wrong ("la version 7 n'est pas connue") without naming the file.
 Design designFromJson(const QByteArray &json);
+
+// A word can be long (a whole sentence, a pseudonym in any script); a design
+// keeps it up to this many characters.
+inline constexpr int kMaxWordLength = 10000;
+
+// "#RRGGBB" (either case) to a colour; nothing for anything else.
+std::optional<QRgb> colourFromHex(const QString &text);
 
 // A part name that is a plain file name: not empty, at most 64 characters,
 // no slash, backslash, "..", or control character.

@@ -1,6 +1,7 @@
 #include "stage/Layer.h"
 
 #include "stage/KeyColour.h"
+#include "stage/Recolour.h"
 
 #include <QPainter>
 
@@ -94,13 +95,29 @@ void Layer::setPicture(const DecodedBitmap &bitmap, const QString &partName)
     m_monochrome = bitmap.monochrome;
     m_partName = partName;
     m_key = keyColourOf(m_picture, bitmap.monochrome);
-    m_masked = (m_settings & Transparent) ? clearKeyColour(m_picture, m_key) : m_picture;
-    m_scaled = QImage();
+    rebuildShown();
     if ((m_settings & AutoSize) && !m_picture.isNull()) {
         m_box.width = m_picture.width();
         m_box.height = m_picture.height();
     }
     emit changed();
+}
+
+void Layer::setColour(const QColor &colour)
+{
+    if (m_colour == colour)
+        return;
+    m_colour = colour;
+    rebuildShown();
+    emit changed();
+}
+
+void Layer::rebuildShown()
+{
+    const QImage shown =
+        m_colour.isValid() && !m_picture.isNull() ? recolour(m_picture, m_key, m_colour) : m_picture;
+    m_masked = (m_settings & Transparent) ? clearKeyColour(shown, m_key) : shown;
+    m_scaled = QImage();
 }
 
 bool Layer::hasTransparentColor() const

@@ -3,6 +3,7 @@
 #include "stage/BmpDecoder.h"
 #include "stage/StageTables.h"
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -53,6 +54,10 @@ public:
     void setPicture(const DecodedBitmap &bitmap, const QString &partName = QString());
     void setPicture(const QImage &image) { setPicture(DecodedBitmap{image, false}); }
     const QString &partName() const { return m_partName; }
+    // The colour its picture's main colour family is shown in, or an invalid
+    // colour for the picture's own colours. It stays through new pictures.
+    const QColor &colour() const { return m_colour; }
+    void setColour(const QColor &colour);
     // The picture as decoded, with the flag the transparency rule needs.
     DecodedBitmap bitmap() const { return {m_picture, m_monochrome}; }
 
@@ -69,6 +74,8 @@ signals:
     void changed();
 
 private:
+    void rebuildShown();
+
     LayerId m_id;
     const char *m_name;
     unsigned m_settings;
@@ -77,6 +84,7 @@ private:
     QImage m_picture;
     bool m_monochrome = false;
     QString m_partName;
+    QColor m_colour;
     QRgb m_key = 0;
     // The picture with its transparent colour turned fully transparent.
     QImage m_masked;

@@ -216,6 +216,30 @@ inline constexpr std::array<ToggleSpec, 9> kToggles{{
     {"SpeedButton9", "Lunettes", 8, LayerId::Lu, "Faces//Lu1.bmp"},
     {"SpeedButton12", "Pieds", 9, LayerId::Sou, "Faces//Souliers2.bmp"},
 }};
+// The ten elements an avatar is made of, for colours, locks and random
+// avatars: the nine element codes 0 to 8, in order, then the feet.
+struct AvatarElement
+{
+    const char *name; // French, UTF-8, as the user reads it: "Tête"
+    const char *key;  // ASCII, lower case, for files and the command line: "tete"
+    LayerId layer;
+    int slot; // its with-or-without toggle slot, or 0 for the head, which has none
+};
+inline constexpr int kAvatarElementCount = 10;
+inline constexpr int kFeetElement = 9;
+inline constexpr std::array<AvatarElement, kAvatarElementCount> kAvatarElements{{
+    {"Tête", "tete", LayerId::Tete, 0},
+    {"Yeux", "yeux", LayerId::Oe, 3},
+    {"Sourcils", "sourcils", LayerId::So, 2},
+    {"Bouche", "bouche", LayerId::Bo, 4},
+    {"Barbe", "barbe", LayerId::Ba, 5},
+    {"Cheveux", "cheveux", LayerId::Ch, 1},
+    {"Chapeau", "chapeau", LayerId::Ca, 6},
+    {"Accessoire", "accessoire", LayerId::Di, 7},
+    {"Lunettes", "lunettes", LayerId::Lu, 8},
+    {"Pieds", "pieds", LayerId::Sou, 9},
+}};
+
 // The toggle of a slot, 1 to 9 (rows are in slot order).
 constexpr const ToggleSpec &toggleForSlot(int slot) { return kToggles.at(std::size_t(slot - 1)); }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "stage/StageTables.h"
+
+#include <QByteArray>
+#include <QRgb>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace quiro {
+
+// A random avatar: for each of the ten avatar elements (kAvatarElements) the
+// part it wears ("Ch12", or "Rien" for none) and the colour it is shown in,
+// when not its own.
+struct AvatarRecipe
+{
+    std::array<QString, kAvatarElementCount> parts;
+    std::array<std::optional<QRgb>, kAvatarElementCount> colours{};
+    friend bool operator==(const AvatarRecipe &, const AvatarRecipe &) = default;
+};
+
+// The avatar that 64 bytes give. The derivation is fixed for good (README,
+// "An avatar from a word"): every part and colour is read from its own pair of
+// bytes, so other programs can make the same avatars.
+AvatarRecipe avatarFromBytes(const QByteArray &bytes64);
+// The avatar a word gives: the bytes are the SHA-512 digest of its UTF-8 text.
+// The same word gives the same avatar on every machine.
+AvatarRecipe avatarFromWord(const QString &word);
+// A new random avatar, from the system's random source.
+AvatarRecipe randomAvatar();
+
+} // namespace quiro
