@@ -14,6 +14,15 @@
 using namespace quiro;
 using namespace quiro::test;
 
+namespace quiro {
+// Lets QCOMPARE print a box that differs.
+char *toString(const Box &b)
+{
+    return QTest::toString(
+        QStringLiteral("(%1, %2, %3, %4)").arg(b.left).arg(b.top).arg(b.width).arg(b.height));
+}
+} // namespace quiro
+
 Q_DECLARE_METATYPE(quiro::LayerId)
 
 namespace {
