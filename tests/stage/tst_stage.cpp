@@ -369,10 +369,10 @@ void TestStage::activationLoadsTheDefaultAvatarInOrder()
     for (const QString &load : defaults) {
         const QString layerName = load.section(u':', 0, 0);
         const QString part = load.section(u':', 1);
-        const auto spec = std::find_if(kLayerSpecs.begin(), kLayerSpecs.end(),
+        const auto found = std::find_if(kLayerSpecs.begin(), kLayerSpecs.end(),
                                        [&](const LayerSpec &l) { return layerName == l.name; });
-        QVERIFY(spec != kLayerSpecs.end());
-        QCOMPARE(editor.layer(spec->id).picture().pixel(5, 5), folder.colourOf(part));
+        QVERIFY(found != kLayerSpecs.end());
+        QCOMPARE(editor.layer(found->id).picture().pixel(5, 5), folder.colourOf(part));
     }
     QVERIFY(editor.layer(LayerId::Main).visible());
     QVERIFY(editor.layer(LayerId::P2).visible());
