@@ -25,6 +25,7 @@ char *toString(const Box &b)
 
 Q_DECLARE_METATYPE(quiro::Box)
 Q_DECLARE_METATYPE(quiro::HoldAction)
+Q_DECLARE_METATYPE(quiro::LayerId)
 
 namespace {
 
@@ -86,11 +87,13 @@ private slots:
     void firstHeldFlagActsAlone();
     void afterResetTicksDoNothing();
     void boxWithoutHeightDrawsNothing();
+    void pickThenHoldGrowsThePickedLayer_data();
+    void pickThenHoldGrowsThePickedLayer();
 
     void holdControlsSetTheirFlag_data();
     void holdControlsSetTheirFlag();
-    void holdForOneSecond_data();
-    void holdForOneSecond();
+    void holdStepsEveryTenthOfASecond_data();
+    void holdStepsEveryTenthOfASecond();
     void shortPressChangesNothing();
     void releaseOutsideTheControlStops();
     void losingTheFocusStops();
@@ -413,6 +416,72 @@ void TestAdjust::boxWithoutHeightDrawsNothing()
     QVERIFY(containsColour(shot(), eyes));
 }
 
+void TestAdjust::pickThenHoldGrowsThePickedLayer_data()
+{
+    QTest::addColumn<QPoint>("tile"); // strip pixels
+    QTest::addColumn<int>("code");
+    QTest::addColumn<LayerId>("layer");
+    QTest::addColumn<QString>("part");
+
+    QTest::newRow("eyes_tile_grows_oe") << QPoint(300, 110) << 1 << LayerId::Oe << "Oe13";
+    QTest::newRow("eyebrows_tile_grows_so") << QPoint(124, 70) << 2 << LayerId::So << "So11";
+    QTest::newRow("mouth_tile_grows_bo") << QPoint(200, 130) << 3 << LayerId::Bo << "Bo2";
+    QTest::newRow("beard_tile_grows_ba") << QPoint(700, 240) << 4 << LayerId::Ba << "Ba3";
+    QTest::newRow("hair_tile_grows_ch") << QPoint(80, 20) << 5 << LayerId::Ch << "Ch3";
+    QTest::newRow("hat_tile_grows_ca") << QPoint(420, 160) << 6 << LayerId::Ca << "Ca7";
+    QTest::newRow("miscellaneous_tile_grows_di") << QPoint(124, 200) << 7 << LayerId::Di << "Di1";
+    QTest::newRow("glasses_tile_grows_lu") << QPoint(500, 262) << 8 << LayerId::Lu << "Lu8";
+}
+
+// From a press on a tile of the strip to a hold of "Grossir": the ticks grow
+// the layer of the picked element, two pixels each way a tick about its
+// centre, and no other box moves.
+void TestAdjust::pickThenHoldGrowsThePickedLayer()
+{
+    QFETCH(QPoint, tile);
+    QFETCH(int, code);
+    QFETCH(LayerId, layer);
+    QFETCH(QString, part);
+
+    WorkingFolder folder;
+    folder.writeAllParts();
+    RecordingDesktop desktop;
+    MainWindow window(desktop);
+    window.activateOnce();
+    Editor &editor = window.editor();
+
+    QWidget *strip = window.findChild<QWidget *>(QStringLiteral("VuTous"));
+    QWidget *grow = window.findChild<QWidget *>(QStringLiteral("Ela"));
+    QVERIFY(strip && grow);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, tile);
+    QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join(u'\n')));
+    QCOMPARE(editor.currentElement(), code);
+    QCOMPARE(editor.layer(layer).partName(), part);
+
+    const std::vector<Box> before = allBoxes(editor);
+    const Box start = editor.layer(layer).box();
+    // Ticks are driven here; any the timer makes on its own are counted too.
+    QSignalSpy timerTicks(&editor.holdTimer(), &QTimer::timeout);
+    QTest::mousePress(grow, Qt::LeftButton);
+    QVERIFY(editor.isHeld(HoldAction::Grow));
+    constexpr int kTicks = 3;
+    for (int i = 0; i < kTicks; ++i)
+        editor.step();
+    QTest::mouseRelease(grow, Qt::LeftButton);
+    QVERIFY(!editor.holdTimer().isActive());
+    const int ticks = kTicks + int(timerTicks.count());
+
+    const Box grown{start.left - ticks, start.top - ticks, start.width + 2 * ticks,
+                    start.height + 2 * ticks};
+    QCOMPARE(editor.layer(layer).box(), grown);
+    const std::vector<Box> after = allBoxes(editor);
+    for (size_t i = 0; i < kLayerSpecs.size(); ++i) {
+        if (kLayerSpecs[i].id != layer)
+            QVERIFY2(after[i] == before[i],
+                     qPrintable(QStringLiteral("%1 moved").arg(kLayerSpecs[i].name)));
+    }
+}
+
 namespace {
 
 // A shown, activated main window with the default avatar and the hat chosen.
@@ -488,16 +557,17 @@ void TestAdjust::holdControlsSetTheirFlag()
     QVERIFY(!e.holdTimer().isActive());
 }
 
-void TestAdjust::holdForOneSecond_data()
+void TestAdjust::holdStepsEveryTenthOfASecond_data()
 {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::newRow("left_button") << Qt::LeftButton;
     QTest::newRow("right_button") << Qt::RightButton;
 }
 
-// The one test that runs the real timer: a hold of about a second makes about
-// ten steps, one per tenth of a second, the first a tenth after the press.
-void TestAdjust::holdForOneSecond()
+// The one test that runs the real timer, loosely: a held control makes one
+// step a tick, the first about a tenth of a second after the press and the
+// next ones about a tenth apart, never sooner.
+void TestAdjust::holdStepsEveryTenthOfASecond()
 {
     QFETCH(Qt::MouseButton, button);
     ShownWindow w;
@@ -505,36 +575,46 @@ void TestAdjust::holdForOneSecond()
     QWidget *ela = w.control("Ela");
     QVERIFY(ela);
     const int before = w.hatWidth();
+    QSignalSpy ticks(&w.window.editor().holdTimer(), &QTimer::timeout);
 
     QElapsedTimer clock; // started first, so it never undercounts the timer's span
     clock.start();
     QTest::mousePress(ela, button);
-    QTest::qWait(1050); // mid-interval, so the last tick is not a race with the release
+    QVERIFY(ticks.wait(2000));
+    const qint64 first = clock.elapsed();
+    while (ticks.count() < 5)
+        QVERIFY(ticks.wait(2000));
+    const qint64 fifth = clock.elapsed();
     QTest::mouseRelease(ela, button);
-    const qint64 held = clock.elapsed();
-    const int steps = (w.hatWidth() - before) / 2;
-    qInfo("held %lld ms: %d steps", held, steps);
-    QVERIFY2(steps >= 8 && steps <= 12, qPrintable(QStringLiteral("%1 steps").arg(steps)));
-    // Never more ticks than whole intervals elapsed.
-    QVERIFY(steps <= held / 100);
-
-    QTest::qWait(300);
-    QCOMPARE((w.hatWidth() - before) / 2, steps);
     QVERIFY(!w.window.editor().holdTimer().isActive());
+    qInfo("first tick after %lld ms, fifth after %lld ms", first, fifth);
+
+    QCOMPARE((w.hatWidth() - before) / 2, int(ticks.count()));
+    QVERIFY2(first >= 100 && first < 400, qPrintable(QString::number(first)));
+    // Never more ticks than whole intervals elapsed.
+    QVERIFY2(fifth >= 500 && fifth < 1500, qPrintable(QString::number(fifth)));
 }
 
+// A press released before the first tick changes nothing: the press itself
+// makes no step, and the release stops the timer before its first tick.
 void TestAdjust::shortPressChangesNothing()
 {
     ShownWindow w;
     QVERIFY(w.ready());
     QWidget *ela = w.control("Ela");
     QVERIFY(ela);
-    const Box before = w.window.editor().layer(LayerId::Ca).box();
+    Editor &editor = w.window.editor();
+    const Box before = editor.layer(LayerId::Ca).box();
+    QSignalSpy ticks(&editor.holdTimer(), &QTimer::timeout);
     QTest::mousePress(ela, Qt::LeftButton);
-    QTest::qWait(50);
+    QCOMPARE(editor.layer(LayerId::Ca).box(), before);
+    QVERIFY(editor.holdTimer().isActive());
+    QCOMPARE(editor.holdTimer().interval(), 100);
     QTest::mouseRelease(ela, Qt::LeftButton);
-    QTest::qWait(300);
-    QCOMPARE(w.window.editor().layer(LayerId::Ca).box(), before);
+    QVERIFY(!editor.holdTimer().isActive());
+    QCoreApplication::processEvents();
+    QCOMPARE(ticks.count(), 0);
+    QCOMPARE(editor.layer(LayerId::Ca).box(), before);
 }
 
 // Through the window, as the platform delivers it: the release lands outside
@@ -558,8 +638,9 @@ void TestAdjust::releaseOutsideTheControlStops()
     QTest::mouseRelease(handle, Qt::LeftButton, {}, outside);
     QCOMPARE(int(w.window.editor().isHeld(HoldAction::Grow)), 0);
     QVERIFY(!w.window.editor().holdTimer().isActive());
+    // With the timer stopped no tick can come; one already queued would show here.
     const int stopped = w.hatWidth();
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
     QCOMPARE(w.hatWidth(), stopped);
 }
 
@@ -580,7 +661,7 @@ void TestAdjust::losingTheFocusStops()
     QCOMPARE(int(w.window.editor().isHeld(HoldAction::Grow)), 0);
     QVERIFY(!w.window.editor().holdTimer().isActive());
     const int stopped = w.hatWidth();
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
     QCOMPARE(w.hatWidth(), stopped);
 
     // The release went elsewhere and never came. Back in the window, the

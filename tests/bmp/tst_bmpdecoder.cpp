@@ -727,8 +727,11 @@ void TestBmpDecoder::rejectsHostileFiles()
     } catch (const InvalidBitmap &e) {
         QCOMPARE(e.message(), QStringLiteral("L'image bitmap n'est pas valide."));
     }
-    // Refused from the header alone: no large allocation, no long loop.
+    // Refused from the header alone: no large allocation, no long loop. Only
+    // an optimised build without sanitizers runs at a speed worth timing.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__) && !QUIRO_HAS_ASAN
     QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed()) + " ms"));
+#endif
 }
 
 void TestBmpDecoder::emptyInputGivesNullImage()

@@ -43,6 +43,8 @@ QString nameOf(const QString &path) { return path.mid(7).chopped(4); } // "Faces
 
 } // namespace
 
+Q_DECLARE_METATYPE(quiro::LayerId)
+
 class TestCatalogue : public QObject
 {
     Q_OBJECT
@@ -54,6 +56,8 @@ private slots:
     void shoePress();
     void shoePickerLiesAboveTheStrip();
     void everyColumnLoadsItsOwnFile();
+    void everyBoundOfEveryBand_data();
+    void everyBoundOfEveryBand();
     void failedLoadKeepsCodeLabelAndPicture();
     void eachPressReadsTheFileAgain();
 };
@@ -199,6 +203,143 @@ void TestCatalogue::everyColumnLoadsItsOwnFile()
                 QCOMPARE(hit.layer, std::optional<LayerId>(band.layer));
             }
             first = band.bounds[n] + 1;
+        }
+    }
+}
+
+void TestCatalogue::everyBoundOfEveryBand_data()
+{
+    QTest::addColumn<bool>("rows");           // the band is cut along Y (the head colours)
+    QTest::addColumn<QList<int>>("across");   // where the presses cross the band
+    QTest::addColumn<int>("first");           // first X (or Y) of the first column (row)
+    QTest::addColumn<QList<int>>("bounds");   // last X (or Y) of each column (row)
+    QTest::addColumn<bool>("selectPastLast"); // past the last bound: select only, or nothing
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<LayerId>("layer");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("firstNumber");
+
+    // The strip's layout, written out here independently of the program's
+    // table: a slip in either shows as a press naming the wrong file.
+    auto columns = [](const char *name, int yFirst, int yLast, int xFirst, QList<int> bounds,
+                      bool selectPastLast, int code, const char *label, LayerId layer,
+                      const char *prefix, int firstNumber) {
+        QTest::newRow(name) << false << QList<int>{yFirst, yLast} << xFirst << bounds
+                            << selectPastLast << code << QString::fromUtf8(label) << layer
+                            << QString::fromLatin1(prefix) << firstNumber;
+    };
+    columns("hair_27_columns_y0_to_42", 0, 42, 0,
+            {38,  75,  111, 151, 186, 220, 255, 289, 324, 356, 391, 424, 458, 489,
+             530, 565, 603, 642, 680, 716, 757, 796, 832, 868, 911, 953, 984},
+            true, 5, "Cheveu", LayerId::Ch, "Ch", 1);
+    QTest::newRow("head_colour_9_rows_x0_to_36")
+        << true << QList<int>{0, 36} << 51 << QList<int>{73, 95, 117, 139, 160, 181, 203, 225, 246}
+        << true << 0 << QStringLiteral("- - -") << LayerId::Tete << QStringLiteral("Face") << 1;
+    columns("upper_eyebrows_y43_to_61", 43, 61, 124,
+            {209, 295, 381, 467, 553, 639, 725, 811, 897, 984}, true, 2, "Sourcil", LayerId::So,
+            "So", 1);
+    columns("lower_eyebrows_y62_to_78", 62, 78, 124,
+            {209, 295, 381, 467, 553, 639, 725, 811, 897, 984}, true, 2, "Sourcil", LayerId::So,
+            "So", 11);
+    columns("upper_eyes_y79_to_99", 79, 99, 124, {207, 293, 380, 466, 552, 638, 724, 811, 896, 984},
+            true, 1, "Oeil", LayerId::Oe, "Oe", 1);
+    columns("lower_eyes_y100_to_118", 100, 118, 124,
+            {207, 293, 380, 466, 552, 638, 724, 811, 896, 984}, true, 1, "Oeil", LayerId::Oe, "Oe",
+            11);
+    columns("mouths_y119_to_139", 119, 139, 124, {166, 209, 252, 295, 338, 381, 424, 467, 510, 553,
+                                                  596, 639, 682, 726, 768, 812, 854, 897, 940, 984},
+            true, 3, "Bouches", LayerId::Bo, "Bo", 1);
+    columns("hats_y140_to_177", 140, 177, 124,
+            {166, 209, 257, 306, 342, 387, 433, 478, 522, 568, 614, 662, 707, 751, 797, 842, 891,
+             930, 984},
+            true, 6, "Chapeau", LayerId::Ca, "Ca", 1);
+    columns("miscellaneous_y178_to_225", 178, 225, 124,
+            {180, 232, 283, 322, 355, 406, 442, 493, 548, 621, 683, 744, 810, 854, 899, 947, 984},
+            true, 7, "Divers", LayerId::Di, "Di", 1);
+    // Right of the last glasses lies the beards' caption, where a press does nothing.
+    columns("glasses_y229_to_262_end_at_537", 229, 262, 124,
+            {176, 228, 279, 332, 384, 435, 486, 537}, false, 8, "Lunettes", LayerId::Lu, "Lu", 1);
+    columns("beards_y229_to_262_from_597", 229, 262, 597,
+            {640, 683, 726, 769, 812, 855, 897, 940, 984}, true, 4, "Barbe", LayerId::Ba, "Ba", 1);
+}
+
+// At the first pixel of every column, at its bound and one past the bound, on
+// both edges of the band, a press names the right file for the right layer;
+// past the last bound it only selects (or does nothing). One press per band
+// through the window's strip then loads exactly that layer.
+void TestCatalogue::everyBoundOfEveryBand()
+{
+    QFETCH(bool, rows);
+    QFETCH(QList<int>, across);
+    QFETCH(int, first);
+    QFETCH(QList<int>, bounds);
+    QFETCH(bool, selectPastLast);
+    QFETCH(int, code);
+    QFETCH(QString, label);
+    QFETCH(LayerId, layer);
+    QFETCH(QString, prefix);
+    QFETCH(int, firstNumber);
+
+    auto hitAt = [rows](int along, int acrossAt) {
+        return rows ? catalogueHitTest(acrossAt, along) : catalogueHitTest(along, acrossAt);
+    };
+    auto fileOf = [&](qsizetype column) {
+        return QStringLiteral("Faces//%1%2.bmp").arg(prefix).arg(firstNumber + int(column));
+    };
+    auto where = [rows](int along, int acrossAt) {
+        return rows ? QStringLiteral("(%1, %2)").arg(acrossAt).arg(along)
+                    : QStringLiteral("(%1, %2)").arg(along).arg(acrossAt);
+    };
+
+    for (int acrossAt : across) {
+        int start = first;
+        for (qsizetype n = 0; n < bounds.size(); ++n) {
+            const bool last = n + 1 == bounds.size();
+            for (int along : {start, bounds[n], bounds[n] + 1}) {
+                const bool past = along == bounds[n] + 1;
+                const CatalogueHit hit = hitAt(along, acrossAt);
+                const QString context = where(along, acrossAt) + QStringLiteral(" gave \"") +
+                                        hit.partFile + QStringLiteral("\"");
+                if (past && last && !selectPastLast) {
+                    QVERIFY2(!hit.hit, qPrintable(context));
+                    continue;
+                }
+                QVERIFY2(hit.hit, qPrintable(context));
+                QCOMPARE(hit.elementCode, code);
+                QCOMPARE(hit.label, label);
+                if (past && last) { // select only
+                    QVERIFY2(hit.partFile.isEmpty(), qPrintable(context));
+                    QVERIFY(!hit.layer);
+                    continue;
+                }
+                QVERIFY2(hit.partFile == fileOf(past ? n + 1 : n), qPrintable(context));
+                QCOMPARE(hit.layer, std::optional<LayerId>(layer));
+            }
+            start = bounds[n] + 1;
+        }
+    }
+
+    // Through the window: the last tile of the band, at the band's far edge.
+    Fixture f;
+    Editor &editor = f.window.editor();
+    const QImage marker = makePartImage(4, 4, 0, QRect(0, 0, 4, 3), qRgb(1, 2, 3));
+    for (const LayerSpec &layerDef : kLayerSpecs)
+        editor.layer(layerDef.id).setPicture(marker);
+    const QPoint press =
+        rows ? QPoint(across.last(), bounds.last()) : QPoint(bounds.last(), across.last());
+    click(f.window.findChild<QWidget *>("VuTous"), Qt::LeftButton, press);
+    QVERIFY2(f.desktop.errors.isEmpty(), qPrintable(f.desktop.errors.join('\n')));
+    QCOMPARE(editor.currentElement(), code);
+    QCOMPARE(editor.currentLabel(), label);
+    const QString name = nameOf(fileOf(bounds.size() - 1));
+    for (const LayerSpec &layerDef : kLayerSpecs) {
+        const Layer &l = editor.layer(layerDef.id);
+        if (layerDef.id == layer) {
+            QCOMPARE(l.partName(), name);
+            QCOMPARE(l.picture().pixel(5, 5), f.folder.colourOf(name));
+        } else {
+            QVERIFY2(l.picture().size() == QSize(4, 4), qPrintable(l.name() + " was changed"));
         }
     }
 }

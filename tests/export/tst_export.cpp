@@ -1,12 +1,13 @@
 // Final size, stage snapshot, preview, clipboard and the saved picture,
 // driven through the real slider, radio buttons and save button.
 #include "app/MainWindow.h"
-#include "app/QtDesktop.h"
 #include "app/PictureControl.h"
+#include "app/QtDesktop.h"
 #include "app/SpeedButton.h"
-#include "output/Encoders.h"
 #include "editor/Editor.h"
+#include "output/Encoders.h"
 #include "stage/StageTables.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
 
@@ -187,6 +188,7 @@ private slots:
     void resetWithSliderLeftThenSave();
     void editsAfterTheLastReportStayOut();
     void failedWriteKeepsEarlierFiles();
+    void shortWriteKeepsTheEarlierPicture();
 };
 
 void TestExport::initTestCase()
@@ -609,27 +611,30 @@ void TestExport::stretchFillsTheFinalSize()
 
     const QImage written = rgb(QImage(QStringLiteral("Image01.bmp")));
     QCOMPARE(written.size(), size);
-    // Each axis on its own: output column x covers the snapshot's columns
-    // [x * 345 / width, (x + 1) * 345 / width), and likewise for rows; every
-    // written pixel is one of the snapshot's pixels in that cell.
+    // Each axis on its own: output column x spans the snapshot's columns
+    // [x * 345 / width, (x + 1) * 345 / width); every written pixel must be a
+    // pixel of the snapshot that overlaps that span, and likewise for rows.
+    auto cellOf = [](int x, int from, int to) {
+        const int first = x * from / to;                // overlapped, rounded down
+        const int end = ((x + 1) * from + to - 1) / to; // overlapped, rounded up
+        return std::pair{first, end - 1};
+    };
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
-            const QRect cell(QPoint(x * 345 / size.width(), y * 385 / size.height()),
-                             QPoint(std::max(x * 345 / size.width(), (x + 1) * 345 / size.width() - 1),
-                                    std::max(y * 385 / size.height(),
-                                             (y + 1) * 385 / size.height() - 1)));
+            const auto [left, right] = cellOf(x, 345, size.width());
+            const auto [top, bottom] = cellOf(y, 385, size.height());
             bool found = false;
-            for (int sy = cell.top(); sy <= cell.bottom() && !found; ++sy)
-                for (int sx = cell.left(); sx <= cell.right() && !found; ++sx)
+            for (int sy = top; sy <= bottom && !found; ++sy)
+                for (int sx = left; sx <= right && !found; ++sx)
                     found = snapshot.pixel(sx, sy) == written.pixel(x, y);
             if (!found)
-                QFAIL(qPrintable(QStringLiteral("(%1, %2) is no pixel of its cell %3,%4 %5x%6")
+                QFAIL(qPrintable(QStringLiteral("(%1, %2) is no pixel of its cell %3..%4, %5..%6")
                                      .arg(x)
                                      .arg(y)
-                                     .arg(cell.x())
-                                     .arg(cell.y())
-                                     .arg(cell.width())
-                                     .arg(cell.height())));
+                                     .arg(left)
+                                     .arg(right)
+                                     .arg(top)
+                                     .arg(bottom)));
         }
 }
 
@@ -780,6 +785,49 @@ void TestExport::failedWriteKeepsEarlierFiles()
     e.save();
     QCOMPARE(e.desktop.messages, QStringList(2, kSaved));
     QCOMPARE(QImage(QStringLiteral("Image01.gif")).size(), QSize(115, 128));
+}
+
+// The file system takes only part of the new picture (here a file size limit
+// the process runs under; a full disk does the same): the earlier picture
+// stays byte for byte, the error names the file and the reason, and no
+// confirmation and no temporary file are left.
+void TestExport::shortWriteKeepsTheEarlierPicture()
+{
+    Editing e;
+    e.choose(4);
+    e.chooseFormat(3);
+    e.save();
+    QCOMPARE(e.desktop.messages, QStringList{kSaved});
+    QFile bmp(QStringLiteral("Image01.bmp"));
+    QVERIFY(bmp.open(QIODevice::ReadOnly));
+    const QByteArray earlier = bmp.readAll();
+    bmp.close();
+    QVERIFY(earlier.size() < 100 * 1024); // 115 x 128
+
+    e.choose(1); // 345 x 385: about 400 KB
+    {
+        FileSizeLimit limit(100 * 1024);
+        QVERIFY(limit.isSet());
+        e.save();
+    }
+
+    QCOMPARE(e.desktop.messages, QStringList{kSaved}); // no second confirmation
+    const QString path =
+        QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("Image01.bmp")));
+    QCOMPARE(e.desktop.errors,
+             QStringList{QStringLiteral("Impossible de créer le fichier \"%1\". Le fichier est "
+                                        "trop volumineux.")
+                             .arg(path)});
+    QVERIFY(bmp.open(QIODevice::ReadOnly));
+    QCOMPARE(bmp.readAll(), earlier);
+    bmp.close();
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Image01.bmp")});
+
+    // Without the limit the same save goes through.
+    e.save();
+    QCOMPARE(e.desktop.messages, QStringList(2, kSaved));
+    QCOMPARE(QImage(QStringLiteral("Image01.bmp")).size(), QSize(345, 385));
 }
 
 QTEST_MAIN(TestExport)

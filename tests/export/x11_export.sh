@@ -22,6 +22,17 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Polls for a condition, 20 times a second, for at most 20 seconds.
+wait_for() {
+    local what=$1
+    shift
+    for _ in $(seq 400); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    fail "$what"
+}
+
 cp -r "$faces" "$work/Faces"
 cd "$work"
 "$app" >app.log 2>&1 &
@@ -29,10 +40,25 @@ app_pid=$!
 win=$(timeout 20 xdotool search --sync --name "Quiro-Editeur Avatars-Emoticones" | head -1)
 [[ -n "$win" ]] || fail "no window"
 eval "$(xdotool getwindowgeometry --shell "$win")" # X, Y
-sleep 1
+is_active() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$win" ]]; }
+wait_for "the window never got the focus" is_active
 
 stage_on_screen() { import -window root -crop 345x385+"$X"+"$Y" +repage "$1"; }
 pixels_differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+screen_pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+# The stage as drawn once the default avatar is in: two looks in a row agree.
+stage_settled() {
+    stage_on_screen settle-a.png
+    stage_on_screen settle-b.png
+    [[ "$(pixels_differ settle-a.png settle-b.png)" == 0 ]] &&
+        [[ "$(screen_pixel settle-b.png 183 217)" != "srgb(82,104,118)" ]]
+}
+wait_for "the stage never settled" stage_settled
+clipboard_has_png() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx image/png; }
+clipboard_is_stage() {
+    xclip -selection clipboard -t image/png -o >"$1" 2>/dev/null &&
+        [[ "$(pixels_differ "$1" "$2")" == 0 ]]
+}
 
 # A window of another program over the stage must not get into the snapshot.
 convert -size 300x300 xc:'rgb(13,250,13)' other.png
@@ -40,41 +66,49 @@ stage_on_screen before.png
 display -geometry +"$((X + 20))"+"$((Y + 20))" other.png &
 other_pid=$!
 timeout 20 xdotool search --sync --name "other.png" >/dev/null || fail "no covering window"
-sleep 0.5
+covered() {
+    stage_on_screen covered.png
+    [[ "$(screen_pixel covered.png 100 100)" == "srgb(13,250,13)" ]]
+}
+wait_for "the covering window is not over the stage" covered
 xdotool windowfocus --sync "$win"
 xdotool key Down
-sleep 1
-xclip -selection clipboard -t TARGETS -o | grep -qx image/png || fail "clipboard offers no image/png"
+wait_for "clipboard offers no image/png" clipboard_has_png
 xclip -selection clipboard -t image/png -o >clip.png
 [[ "$(identify -format %wx%h clip.png)" == 345x385 ]] || fail "snapshot size $(identify -format %wx%h clip.png)"
 diff=$(pixels_differ clip.png before.png)
 [[ "$diff" == 0 ]] || fail "snapshot differs from the stage on screen in $diff pixels"
 kill "$other_pid"
 other_pid=""
-sleep 0.5
+uncovered() {
+    stage_on_screen uncovered.png
+    [[ "$(pixels_differ uncovered.png before.png)" == 0 ]]
+}
+wait_for "the stage did not come back from under the covering window" uncovered
 
 # With nothing over it, the snapshot is the screen's stage pixel for pixel.
 xdotool windowactivate --sync "$win"
 xdotool key Down # 256 x 300
-sleep 1
 stage_on_screen after.png
-xclip -selection clipboard -t image/png -o >clip2.png
-diff=$(pixels_differ clip2.png after.png)
-[[ "$diff" == 0 ]] || fail "second snapshot differs from the stage on screen in $diff pixels"
+wait_for "second snapshot differs from the stage on screen" clipboard_is_stage clip2.png after.png
 
 # Radio buttons and the save button, in window pixels.
 radio_gif=(893 295) radio_png=(893 310) radio_jpg=(953 295) radio_bmp=(953 310)
 save=(921 340)
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
+# The confirmation box: a window named after the program.
+box() { xdotool search --name "^quiro-avatars$" 2>/dev/null | head -1; }
+has_box() { [[ -n "$(box)" ]]; }
+no_box() { [[ -z "$(box)" ]]; }
 for format in gif png jpg bmp; do
     declare -n radio="radio_$format"
     click "${radio[@]}"
-    sleep 0.3
     click "${save[@]}"
-    sleep 1
-    xdotool key Return # the confirmation box
-    sleep 0.5
+    wait_for "no confirmation box after saving $format" has_box
     [[ -f "Image01.$format" ]] || fail "Image01.$format not written"
+    xdotool windowactivate --sync "$(box)" key Return
+    wait_for "the confirmation box stayed" no_box
+    wait_for "the window did not get the focus back" is_active
     size=$(identify -format %wx%h "Image01.$format")
     [[ "$size" == 256x300 ]] || fail "Image01.$format is $size"
     # The avatar, not a blank: both pictures brought down to 64 x 75 with

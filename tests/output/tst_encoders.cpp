@@ -1,7 +1,8 @@
-#include "output/Encoders.h"
-#include "output/SafeWrite.h"
 #include "base/QuiroError.h"
 #include "base/SystemError.h"
+#include "output/Encoders.h"
+#include "output/SafeWrite.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ImageCompare.h"
 
 #include <QDir>
@@ -15,7 +16,9 @@
 #include <cerrno>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include <jpeglib.h>
 #include <sys/mount.h>
@@ -311,45 +314,115 @@ QPoint sourceOf(QRgb c)
 
 } // namespace
 
-void TestEncoders::stretchMapping_data()
+namespace {
+
+// Whether source pixel s (spanning [s, s + 1)) overlaps output pixel x of a
+// stretch from `from` pixels to `to`, which spans [x * from / to,
+// (x + 1) * from / to) in source pixels: the cell a nearest-pixel stretch
+// may take output pixel x from. Exact, in integers.
+bool inCell(int s, int x, int from, int to)
 {
-    QTest::addColumn<QPoint>("target");
-    QTest::addColumn<QPoint>("source");
-    // 345 x 385 to 256 x 300, worked out by hand from x * 345 / 256, y * 385 / 300.
-    QTest::newRow("top_left_corner") << QPoint(0, 0) << QPoint(0, 0);
-    QTest::newRow("bottom_right_corner") << QPoint(255, 299) << QPoint(343, 383);
-    QTest::newRow("middle_rounds_down") << QPoint(128, 150) << QPoint(172, 192);
-    QTest::newRow("column_3_and_row_4_dropped") << QPoint(3, 4) << QPoint(4, 5);
-    QTest::newRow("neighbours_of_the_drop") << QPoint(2, 3) << QPoint(2, 3);
+    return std::int64_t(s) * to < std::int64_t(x + 1) * from &&
+           std::int64_t(s + 1) * to > std::int64_t(x) * from;
 }
 
+} // namespace
+
+void TestEncoders::stretchMapping_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::newRow("final_size_256x300_distorted") << QSize(345, 385) << QSize(256, 300);
+    QTest::newRow("final_size_173x193") << QSize(345, 385) << QSize(173, 193);
+    QTest::newRow("final_size_115x128") << QSize(345, 385) << QSize(115, 128);
+    QTest::newRow("enlarged_by_fractions_3x2_to_7x5") << QSize(3, 2) << QSize(7, 5);
+    QTest::newRow("narrower_and_taller_40x5_to_17x12") << QSize(40, 5) << QSize(17, 12);
+    QTest::newRow("width_only_10x4_to_3x4") << QSize(10, 4) << QSize(3, 4);
+    QTest::newRow("height_only_4x10_to_4x3") << QSize(4, 10) << QSize(4, 3);
+    QTest::newRow("same_size_is_a_copy") << QSize(5, 4) << QSize(5, 4);
+    QTest::newRow("down_to_one_pixel") << QSize(345, 385) << QSize(1, 1);
+    QTest::newRow("one_pixel_up_to_a_block") << QSize(1, 1) << QSize(4, 3);
+}
+
+// What a stretch without smoothing must give, whatever its rounding: the
+// exact size; every output pixel a pixel of its source cell (corners
+// included); each axis on its own, so an output column comes from one source
+// column all the way down; no source column taken twice when shrinking, none
+// left out when enlarging (and likewise for rows).
 void TestEncoders::stretchMapping()
 {
-    QFETCH(QPoint, target);
-    QFETCH(QPoint, source);
-    const QImage stretched = stretchNearest(coordinatePicture(345, 385), 256, 300);
-    QCOMPARE(stretched.size(), QSize(256, 300));
-    QCOMPARE(sourceOf(stretched.pixel(target)), source);
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    const QImage stretched =
+        stretchNearest(coordinatePicture(from.width(), from.height()), to.width(), to.height());
+    QCOMPARE(stretched.size(), to);
+
+    auto source = [&](int x, int y) { return sourceOf(stretched.pixel(x, y)); };
+    auto inItsCell = [&](int x, int y) {
+        const QPoint s = source(x, y);
+        return inCell(s.x(), x, from.width(), to.width()) &&
+               inCell(s.y(), y, from.height(), to.height());
+    };
+    const int right = to.width() - 1;
+    const int bottom = to.height() - 1;
+    QVERIFY2(inItsCell(0, 0), "top-left corner");
+    QVERIFY2(inItsCell(right, 0), "top-right corner");
+    QVERIFY2(inItsCell(0, bottom), "bottom-left corner");
+    QVERIFY2(inItsCell(right, bottom), "bottom-right corner");
+
+    QList<int> columns;
+    QList<int> rows;
+    for (int x = 0; x < to.width(); ++x)
+        columns << source(x, 0).x();
+    for (int y = 0; y < to.height(); ++y)
+        rows << source(0, y).y();
+    for (int y = 0; y < to.height(); ++y)
+        for (int x = 0; x < to.width(); ++x) {
+            const QPoint s = source(x, y);
+            if (!inItsCell(x, y) || s != QPoint(columns[x], rows[y]))
+                QFAIL(qPrintable(QStringLiteral("output (%1, %2) comes from (%3, %4)")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(s.x())
+                                     .arg(s.y())));
+        }
+
+    auto checkAxis = [](const QList<int> &taken, int sourceLength, const char *axis) {
+        for (qsizetype i = 1; i < taken.size(); ++i) {
+            const bool shrinking = taken.size() <= sourceLength;
+            if (shrinking ? taken[i] <= taken[i - 1] : taken[i] < taken[i - 1])
+                return QStringLiteral("%1 %2 after %3").arg(axis).arg(taken[i]).arg(taken[i - 1]);
+        }
+        if (taken.size() >= sourceLength)
+            for (int s = 0; s < sourceLength; ++s)
+                if (!taken.contains(s))
+                    return QStringLiteral("%1 %2 left out").arg(axis).arg(s);
+        return QString();
+    };
+    const QString columnFault = checkAxis(columns, from.width(), "column");
+    QVERIFY2(columnFault.isEmpty(), qPrintable(columnFault));
+    const QString rowFault = checkAxis(rows, from.height(), "row");
+    QVERIFY2(rowFault.isEmpty(), qPrintable(rowFault));
 }
 
 void TestEncoders::stretchFillsTarget()
 {
-    const QImage stretched = stretchNearest(coordinatePicture(345, 385), 256, 300);
-    QCOMPARE(stretched.size(), QSize(256, 300));
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const QPoint expected(x * 345 / 256, y * 385 / 300);
-            if (sourceOf(stretched.pixel(x, y)) != expected)
-                QFAIL(qPrintable(QStringLiteral("target (%1, %2) does not come from (%3, %4)")
-                                     .arg(x)
-                                     .arg(y)
-                                     .arg(expected.x())
-                                     .arg(expected.y())));
-        }
-    // Enlarging repeats each source pixel.
+    // Whole factors: each source pixel fills its own block, whatever the rounding.
     const QImage doubled = stretchNearest(coordinatePicture(3, 2), 6, 4);
-    QCOMPARE(sourceOf(doubled.pixel(5, 3)), QPoint(2, 1));
-    QCOMPARE(sourceOf(doubled.pixel(4, 2)), QPoint(2, 1));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            QCOMPARE(sourceOf(doubled.pixel(x, y)), QPoint(x / 2, y / 2));
+    const QImage tripledAcross = stretchNearest(coordinatePicture(2, 3), 6, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x)
+            QCOMPARE(sourceOf(tripledAcross.pixel(x, y)), QPoint(x / 3, y));
+    // Halving keeps one pixel of each 2 x 2 block.
+    const QImage halved = stretchNearest(coordinatePicture(6, 4), 3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const QPoint s = sourceOf(halved.pixel(x, y));
+            QCOMPARE(QPoint(s.x() / 2, s.y() / 2), QPoint(x, y));
+        }
 }
 
 void TestEncoders::safeWriteReplacesEarlierFile()
@@ -370,6 +443,8 @@ void TestEncoders::safeWriteFailureKeepsEarlierFile_data()
     QTest::newRow("target_is_a_directory") << "directory";
     QTest::newRow("read_only_directory") << "readonly";
     QTest::newRow("full_disk") << "full";
+    // No root needed: the process may write files of 64 KiB at most.
+    QTest::newRow("file_size_limit_cuts_the_write_short") << "fsize";
 }
 
 void TestEncoders::safeWriteFailureKeepsEarlierFile()
@@ -402,6 +477,8 @@ void TestEncoders::safeWriteFailureKeepsEarlierFile()
                       "no way to make a directory read-only here");
             reason = systemReason(EROFS);
         }
+    } else if (trap == QLatin1String("fsize")) {
+        reason = QStringLiteral("Le fichier est trop volumineux.");
     } else {
         if (!mount.mount(dir, "size=64k"))
             QSKIP("cannot mount a tiny tmpfs to fill up (needs root)");
@@ -422,12 +499,19 @@ void TestEncoders::safeWriteFailureKeepsEarlierFile()
     }
     const QStringList before = listing(dir);
 
+    std::optional<FileSizeLimit> limit;
+    if (trap == QLatin1String("fsize")) {
+        QVERIFY(data.size() > 2 * 64 * 1024);
+        limit.emplace(64 * 1024);
+        QVERIFY(limit->isSet());
+    }
     QString message;
     try {
         writeFileSafely(path, data);
     } catch (const QuiroError &error) {
         message = error.message();
     }
+    limit.reset();
     if (madeReadOnlyByMode)
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 

@@ -14,6 +14,17 @@
 using namespace quiro;
 using namespace quiro::test;
 
+namespace quiro {
+// Lets QCOMPARE print a box that differs.
+char *toString(const Box &b)
+{
+    return QTest::toString(
+        QStringLiteral("(%1, %2, %3, %4)").arg(b.left).arg(b.top).arg(b.width).arg(b.height));
+}
+} // namespace quiro
+
+Q_DECLARE_METATYPE(quiro::LayerId)
+
 namespace {
 
 // The layer drawn alone on a grey canvas of its box's size.
@@ -55,6 +66,9 @@ private slots:
     void loadErrors_data();
     void loadErrors();
     void resetRestoresGeometryAndState();
+    void resetPutsEveryLayerBack_data();
+    void resetPutsEveryLayerBack();
+    void activationLoadsTheDefaultAvatarInOrder();
     void activationCourses_data();
     void activationCourses();
     void stackingAndPanelsInRenderedPixels();
@@ -269,6 +283,100 @@ void TestStage::resetRestoresGeometryAndState()
     QVERIFY(!editor.signBoard().visible());
     QCOMPARE(editor.signBoard().line(0), QStringLiteral("abc"));
     QCOMPARE(editor.layer(LayerId::Ch).picture().size(), QSize(8, 8)); // the blank
+}
+
+void TestStage::resetPutsEveryLayerBack_data()
+{
+    QTest::addColumn<LayerId>("layer");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");  // -1: the reset leaves it as it was
+    QTest::addColumn<int>("height"); // -1: likewise
+
+    QTest::newRow("head_to_88_122_keeps_its_size") << LayerId::Tete << 88 << 122 << -1 << -1;
+    QTest::newRow("beard_to_83_183_201x148") << LayerId::Ba << 83 << 183 << 201 << 148;
+    QTest::newRow("mouth_to_141_256_81x45") << LayerId::Bo << 141 << 256 << 81 << 45;
+    QTest::newRow("hat_to_20_60_327x256") << LayerId::Ca << 20 << 60 << 327 << 256;
+    QTest::newRow("hair_to_50_56_273x304") << LayerId::Ch << 50 << 56 << 273 << 304;
+    QTest::newRow("item_to_16_240_320x145") << LayerId::Di << 16 << 240 << 320 << 145;
+    QTest::newRow("glasses_to_82_168_203x81") << LayerId::Lu << 82 << 168 << 203 << 81;
+    QTest::newRow("eyes_to_100_196_166x36") << LayerId::Oe << 100 << 196 << 166 << 36;
+    QTest::newRow("eyebrows_to_102_176_166x34") << LayerId::So << 102 << 176 << 166 << 34;
+    QTest::newRow("shoes_to_108_306_keep_their_size") << LayerId::Sou << 108 << 306 << -1 << -1;
+}
+
+// Every layer moved and resized away from where it starts, then the reset:
+// each comes back to its place, written out here as the layout has it.
+void TestStage::resetPutsEveryLayerBack()
+{
+    QFETCH(LayerId, layer);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+    QFETCH(int, height);
+
+    WorkingFolder folder;
+    folder.writeAllParts();
+    RecordingDesktop desktop;
+    Editor editor(desktop);
+    editor.activate();
+    QVERIFY(desktop.errors.isEmpty());
+    // Moved and resized apart from each other, and from every place above.
+    for (int i = 0; i < kLayerCount; ++i)
+        editor.layer(LayerId(i)).setBox({400 + 3 * i, 5 + i, 30 + 7 * i, 20 + 5 * i});
+    editor.signBoard().setPlace(120, 140);
+    const Box moved = editor.layer(layer).box();
+    const Box movedPole = editor.layer(LayerId::P2).box();
+    const Box movedHand = editor.layer(LayerId::Main).box();
+
+    editor.reset();
+    QVERIFY(desktop.errors.isEmpty());
+    const Box expected{left, top, width < 0 ? moved.width : width,
+                       height < 0 ? moved.height : height};
+    QCOMPARE(editor.layer(layer).box(), expected);
+    QCOMPARE(QPoint(editor.signBoard().left(), editor.signBoard().top()), QPoint(16, 0));
+    // The pole and the hand are not put back, only hidden.
+    QCOMPARE(editor.layer(LayerId::P2).box(), movedPole);
+    QCOMPARE(editor.layer(LayerId::Main).box(), movedHand);
+}
+
+// The activation: the reset's blanks, then the ten parts of the default
+// avatar, each read from its own file, in this order.
+void TestStage::activationLoadsTheDefaultAvatarInOrder()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    RecordingDesktop desktop;
+    Editor editor(desktop);
+    QStringList loads; // "layer:part", each time a layer takes a picture from a file
+    for (const LayerSpec &layerDef : kLayerSpecs) {
+        Layer &l = editor.layer(layerDef.id);
+        connect(&l, &Layer::changed, this, [&loads, &l, last = QString()]() mutable {
+            if (l.partName() != last)
+                loads << l.name() + u':' + l.partName();
+            last = l.partName();
+        });
+    }
+    editor.activate();
+    QVERIFY(desktop.errors.isEmpty());
+
+    const QStringList blanks = {"Oe:Rien", "So:Rien", "Bo:Rien", "Ba:Rien", "Ch:Rien",
+                                "Ca:Rien", "Di:Rien", "Lu:Rien", "Sou:Rien"};
+    const QStringList defaults = {"Tete:Face3", "Oe:Oe9", "So:So1", "Bo:Bo3", "Ba:Ba2",
+                                  "Ch:Ch5",     "Ca:Ca9", "Di:Di4", "Lu:Lu5", "Sou:Souliers2"};
+    QCOMPARE(loads, blanks + defaults);
+    // And each layer holds its file's picture, not only its name.
+    for (const QString &load : defaults) {
+        const QString layerName = load.section(u':', 0, 0);
+        const QString part = load.section(u':', 1);
+        const auto found = std::find_if(kLayerSpecs.begin(), kLayerSpecs.end(),
+                                       [&](const LayerSpec &l) { return layerName == l.name; });
+        QVERIFY(found != kLayerSpecs.end());
+        QCOMPARE(editor.layer(found->id).picture().pixel(5, 5), folder.colourOf(part));
+    }
+    QVERIFY(editor.layer(LayerId::Main).visible());
+    QVERIFY(editor.layer(LayerId::P2).visible());
+    QVERIFY(editor.signBoard().visible());
 }
 
 void TestStage::activationCourses_data()

@@ -5,11 +5,15 @@
 #include "app/QtDesktop.h"
 #include "app/SpeedButton.h"
 #include "stage/PartFile.h"
+#include "tests/support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -29,6 +33,25 @@ void xdotool(const QStringList &args)
 
 QString number(int v) { return QString::number(v); }
 
+// Where the X server has a window now. Under a window manager, Qt hears of a
+// move the manager makes only when it ends.
+QPoint placeOnServer(WId id)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"),
+            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(id)});
+    if (!p.waitForFinished(5000) || p.exitCode() != 0)
+        return QPoint(-1, -1);
+    QPoint place;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("X="))
+            place.setX(line.mid(2).toInt());
+        else if (line.startsWith("Y="))
+            place.setY(line.mid(2).toInt());
+    }
+    return place;
+}
+
 // Lets the program handle what the X server sent, for a while.
 void settle(int ms) { QTest::qWait(ms); }
 
@@ -43,6 +66,24 @@ double sameShare(const QImage &a, const QImage &b)
             same += (a.pixel(x, y) & 0xffffff) == (b.pixel(x, y) & 0xffffff);
     return double(same) / (double(a.width()) * a.height());
 }
+
+// Counts the mouse presses the program's windows are given.
+class PressCounter : public QObject
+{
+public:
+    PressCounter() { qApp->installEventFilter(this); }
+    ~PressCounter() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Each press reaches the window first, then the widget under it.
+        if (event->type() == QEvent::MouseButtonPress && watched->isWindowType())
+            ++count;
+        return false;
+    }
+};
 
 // A shown, activated window. Without a window manager the window is shown
 // without the focus, and the user's first click activates it.
@@ -89,6 +130,7 @@ private slots:
     void dragFollowsTheHeldButtonOnly_data();
     void dragFollowsTheHeldButtonOnly();
     void darkThemeLeavesTheStageAlone();
+    void errorBoxShownOnce();
 };
 
 void TestWindow::opensUndecoratedAtItsPlaceShowingTheDefaultAvatar()
@@ -177,7 +219,11 @@ void TestWindow::creditLabelLeavesTheStripItsPresses()
     s.click(QPoint(20, 420)); // the hair band: element 5
     QTRY_COMPARE(editor.currentElement(), 5);
     s.click(QPoint(593, 670));
-    settle(200);
+    // A press on the shoe picker after it changes the shoes only: once they
+    // change, the press on the caption has been handled too.
+    QCOMPARE(editor.layer(LayerId::Sou).partName(), QStringLiteral("Souliers2"));
+    s.click(QPoint(920, 390));
+    QTRY_COMPARE(editor.layer(LayerId::Sou).partName(), QStringLiteral("Souliers"));
     QCOMPARE(editor.currentElement(), 5);
     QCOMPARE(editor.layer(LayerId::Ba).partName(), QStringLiteral("Ba1"));
 }
@@ -206,28 +252,37 @@ void TestWindow::dragFollowsTheHeldButtonOnly()
     const QPoint press = s.window.pos() + from;
     const QString b = number(button);
 
+    PressCounter presses;
     xdotool({"mousemove", number(press.x()), number(press.y()), "mousedown", b});
-    settle(150);
-    xdotool({"mousemove", number(press.x() + 20), number(press.y() + 15)});
-    settle(100);
+    // The press is handled before the mouse moves: the move starts from it.
+    QTRY_COMPARE(presses.count, 1);
+    // Under a window manager the move of the first button is the manager's,
+    // which follows the mouse once it has taken it: nudge until the window
+    // follows.
+    const WId id = s.window.winId();
+    const QPoint onServer = placeOnServer(id);
+    const QPoint halfway = press + QPoint(20, 15);
+    bool follows = false;
+    for (int nudge = 0; !follows && nudge < 50; ++nudge) {
+        xdotool({"mousemove", number(halfway.x() + nudge % 2), number(halfway.y())});
+        follows = QTest::qWaitFor([&] { return placeOnServer(id) != onServer; }, 100);
+    }
+    QVERIFY2(follows, "the window never followed the mouse");
     xdotool({"mousemove", number(press.x() + 40), number(press.y() + 30)});
-    settle(150);
     xdotool({"mouseup", b});
     QTRY_COMPARE(s.place(), start + QPoint(40, 30));
 
-    // After the release the window stays where it is while the mouse moves on.
+    // After the release the window stays where it is while the mouse moves
+    // on; and the next press on the strip is not swallowed: strip (80, 10)
+    // is Ch3. The press is handled after the moves, so once Ch3 is in they
+    // have all been seen.
     xdotool({"mousemove", number(press.x() + 140), number(press.y() + 130)});
-    settle(300);
     xdotool({"mousemove", number(press.x() + 90), number(press.y() + 60)});
-    settle(300);
-    QCOMPARE(s.place(), start + QPoint(40, 30));
-    QVERIFY(!s.window.isDragging());
-    QVERIFY(!s.window.findChild<SpeedButton *>(QStringLiteral("SpeedButton17"))->isDown());
-
-    // And the next press on the strip is not swallowed: strip (80, 10) is Ch3.
     s.click(QPoint(88, 418));
     QTRY_COMPARE(s.window.editor().layer(LayerId::Ch).partName(), QStringLiteral("Ch3"));
     QCOMPARE(s.place(), start + QPoint(40, 30));
+    QVERIFY(!s.window.isDragging());
+    QVERIFY(!s.window.findChild<SpeedButton *>(QStringLiteral("SpeedButton17"))->isDown());
 }
 
 void TestWindow::darkThemeLeavesTheStageAlone()
@@ -260,6 +315,87 @@ void TestWindow::darkThemeLeavesTheStageAlone()
     QApplication::setPalette(before);
     QVERIFY(!plain.isNull());
     QCOMPARE(underDark, plain);
+}
+
+namespace {
+
+// Counts the message boxes shown, and closes each one with its own button
+// shortly after it shows, noting what it said.
+class BoxCloser : public QObject
+{
+public:
+    BoxCloser()
+    {
+        qApp->installEventFilter(this);
+        m_timer.setInterval(50);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            icon = box->icon();
+            caption = box->windowTitle();
+            text = box->text();
+            owner = box->parentWidget();
+            buttons = box->buttons().size();
+            box->buttons().constFirst()->click();
+        });
+        m_timer.start();
+    }
+    ~BoxCloser() override { qApp->removeEventFilter(this); }
+
+    int shown = 0;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption;
+    QString text;
+    QWidget *owner = nullptr;
+    qsizetype buttons = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched))
+            ++shown;
+        return false;
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+// A part file that cannot be read, picked with a real click: the error box
+// the user sees, with the stop icon, the program's name as its caption and
+// the message naming the file, shown once over the window.
+void TestWindow::errorBoxShownOnce()
+{
+    test::WorkingFolder folder;
+    folder.writeAllParts();
+    folder.remove(QStringLiteral("Ca7"));
+    Shown s;
+    QVERIFY(s.open());
+    Editor &editor = s.window.editor();
+    QCOMPARE(editor.layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+
+    BoxCloser closer;
+    s.click(QPoint(8 + 420, 408 + 160)); // strip (420, 160): the seventh hat
+    // Checked between two rounds of events, so after the press is handled
+    // to its end, boxes and all.
+    QTRY_VERIFY(closer.shown > 0 && !QApplication::activeModalWidget());
+    QCOMPARE(closer.shown, 1);
+    QCOMPARE(closer.icon, QMessageBox::Critical);
+    QCOMPARE(closer.caption, QStringLiteral("tst_window")); // the executable's name
+    QCOMPARE(closer.caption, programTitle());
+    QVERIFY2(closer.text.startsWith(QStringLiteral("Impossible d'ouvrir le fichier \"") +
+                                    folder.facesPath(QStringLiteral("Ca7")) + u'"'),
+             qPrintable(closer.text));
+    QVERIFY2(closer.text.contains(QStringLiteral("n'existe pas")), qPrintable(closer.text));
+    QCOMPARE(closer.owner, &s.window);
+    QCOMPARE(closer.buttons, 1);
+    // The pick itself went as far as it could.
+    QCOMPARE(editor.currentElement(), 6);
+    QCOMPARE(editor.currentLabel(), QStringLiteral("Chapeau"));
+    QCOMPARE(editor.layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
 }
 
 QTEST_MAIN(TestWindow)

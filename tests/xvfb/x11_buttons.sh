@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The window's own buttons in the real program on an X server (run through
+# tests/xvfb/xvfb-run.sh, with a window manager), each pressed with a real
+# click:
+#  - "Gif" is the format chosen at start: the first save writes Image01.gif;
+#  - the author's-site button opens the address the build was given;
+#  - the S.O.S button opens the help page of the working folder;
+#  - a press and drag on the move button moves the window;
+#  - the close button ends the program, with status 0.
+# Addresses and pages go to a stand-in xdg-open put first in PATH, which
+# writes each one it is given to a file.
+# Usage: x11_buttons.sh <quiro-avatars> <folder holding Faces/ and the help page> <author's address>
+set -euo pipefail
+app=$(realpath "$1")
+run=$(realpath "$2")
+author_url=$3
+work=$(mktemp -d)
+app_pid=""
+cleanup() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    [[ -f "$work/app.log" ]] && sed 's/^/  program: /' "$work/app.log"
+    [[ -f "$work/opened.txt" ]] && sed 's/^/  opened: /' "$work/opened.txt"
+    exit 1
+}
+# Polls for a condition, 20 times a second, for at most 20 seconds.
+wait_for() {
+    local what=$1
+    shift
+    for _ in $(seq 400); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    fail "$what"
+}
+
+mkdir "$work/bin" "$work/folder"
+cat >"$work/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$*" >>"$work/opened.txt"
+EOF
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+unset BROWSER DEFAULT_BROWSER
+touch "$work/opened.txt"
+
+cp -r "$run/Faces" "$run/QuiroAvatars.html" "$work/folder/"
+cd "$work/folder"
+"$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+win=$(timeout 20 xdotool search --sync --name "^Quiro-Editeur Avatars-Emoticones$" | head -1)
+[[ -n "$win" ]] || fail "no window"
+is_active() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$win" ]]; }
+wait_for "the window never got the focus" is_active
+eval "$(xdotool getwindowgeometry --shell "$win")" # X, Y
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
+opened() { grep -qxF "$1" "$work/opened.txt"; }
+# The confirmation box: a window named after the program, above the main one.
+box() { xdotool search --name "^quiro-avatars$" 2>/dev/null | head -1; }
+has_box() { [[ -n "$(box)" ]]; }
+no_box() { [[ -z "$(box)" ]]; }
+
+# The slider has the focus: Down chooses 345 x 385; the save writes the GIF.
+xdotool key Down
+click 921 340
+wait_for "no confirmation box after the save" has_box
+wait_for "Image01.gif not written" test -s Image01.gif
+[[ "$(identify -format %m Image01.gif)" == GIF ]] || fail "Image01.gif is no GIF"
+written=$(ls Image01.* | tr '\n' ' ')
+[[ "$written" == "Image01.gif " ]] || fail "the first save wrote $written"
+xdotool windowactivate --sync "$(box)" key Return
+wait_for "the confirmation box stayed" no_box
+wait_for "the window did not get the focus back" is_active
+
+# The author's site: the address set when the program was built.
+click 838 12
+wait_for "the author's site $author_url was not opened" opened "$author_url"
+
+# S.O.S: the help page beside the working folder.
+click 922 52
+wait_for "the help page was not opened" opened "file://$work/folder/QuiroAvatars.html"
+[[ $(wc -l <"$work/opened.txt") -eq 2 ]] || fail "more than the two pages opened"
+
+# The move button: a press and drag moves the window by as much.
+wait_for "the window did not get the focus back" is_active
+xdotool mousemove --window "$win" 883 12 mousedown 1
+xdotool mousemove_relative --sync 20 15
+xdotool mousemove_relative --sync 20 15
+moved() {
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    [[ "$X" != "$start_x" || "$Y" != "$start_y" ]]
+}
+start_x=$X start_y=$Y
+wait_for "the window did not follow the move button" moved
+xdotool mouseup 1
+final() {
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    [[ "$X" == $((start_x + 40)) && "$Y" == $((start_y + 30)) ]]
+}
+wait_for "the window is not 40, 30 from where it was ($X, $Y from $start_x, $start_y)" final
+
+# Close: the program ends by itself, with status 0.
+click 972 12
+gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+wait_for "the program is still running after the close button" gone
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[[ $status -eq 0 ]] || fail "the program ended with status $status"
+echo "PASS"
