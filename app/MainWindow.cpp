@@ -12,6 +12,7 @@
 #include "app/SpeedButton.h"
 #include "editor/Desktop.h"
 #include "stage/Fonts.h"
+#include "stage/Recolour.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QUrl>
 #include <QWindow>
 
@@ -236,6 +238,102 @@ void MainWindow::buildCommands()
                                {QKeySequence(Qt::CTRL | Qt::Key_S)});
     save->setObjectName(QStringLiteral("saveDesign"));
     connect(save, &QAction::triggered, this, [this] { saveDesign(); });
+
+    m_contextMenu->addSeparator();
+    QAction *random = addCommand(QStringLiteral("Avatar au hasard"),
+                                 {QKeySequence(Qt::CTRL | Qt::Key_R)});
+    random->setObjectName(QStringLiteral("randomAvatar"));
+    connect(random, &QAction::triggered, this,
+            [this] { runGuarded(m_desktop, [this] { m_editor->makeRandomAvatar(); }); });
+    QAction *fromWord = addCommand(QStringLiteral("Avatar d'après un mot…"),
+                                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)});
+    fromWord->setObjectName(QStringLiteral("avatarFromWord"));
+    connect(fromWord, &QAction::triggered, this, [this] {
+        runGuarded(m_desktop, [this] {
+            if (const std::optional<QString> word = m_desktop.askWord())
+                m_editor->makeAvatarFromWord(*word);
+        });
+    });
+    QMenu *locks = m_contextMenu->addMenu(QStringLiteral("Garder"));
+    locks->setObjectName(QStringLiteral("locks"));
+    for (int e = 0; e < kAvatarElementCount; ++e) {
+        QAction *lock = locks->addAction(QString::fromUtf8(kAvatarElements[size_t(e)].name));
+        lock->setObjectName(QStringLiteral("lock_") +
+                            QLatin1String(kAvatarElements[size_t(e)].key));
+        lock->setCheckable(true);
+        connect(lock, &QAction::toggled, this,
+                [&editor, e](bool locked) { editor.setLocked(e, locked); });
+    }
+
+    m_contextMenu->addSeparator();
+    QAction *colour = addCommand(QStringLiteral("Couleur de l'élément…"),
+                                 {QKeySequence(Qt::CTRL | Qt::Key_K)});
+    colour->setObjectName(QStringLiteral("elementColour"));
+    connect(colour, &QAction::triggered, this, [this] {
+        runGuarded(m_desktop, [this] {
+            const int element = m_editor->currentElement();
+            QColor shown = m_editor->elementColour(element);
+            if (!shown.isValid()) {
+                // The dialog starts from the part's own main colour.
+                const Layer &l = m_editor->layer(kAvatarElements[size_t(element)].layer);
+                shown = mainColour(l.picture(), l.transparentColor());
+            }
+            if (const std::optional<QColor> chosen = m_desktop.askColour(shown))
+                m_editor->setCurrentElementColour(*chosen);
+        });
+    });
+    QAction *ownColour = addCommand(QStringLiteral("Couleur d'origine"), {});
+    ownColour->setObjectName(QStringLiteral("ownColour"));
+    connect(ownColour, &QAction::triggered, this, [this] {
+        runGuarded(m_desktop, [this] { m_editor->setCurrentElementColour(QColor()); });
+    });
+
+    m_contextMenu->addSeparator();
+    QAction *transparent = addCommand(QStringLiteral("Fond transparent (PNG et GIF)"), {});
+    transparent->setObjectName(QStringLiteral("transparentBackground"));
+    transparent->setCheckable(true);
+    // Remembered from one run to the next.
+    QSettings settings;
+    transparent->setChecked(settings.value(QStringLiteral("export/transparent"), false).toBool());
+    editor.setTransparentBackground(transparent->isChecked());
+    connect(transparent, &QAction::toggled, this, [&editor](bool on) {
+        editor.setTransparentBackground(on);
+        QSettings().setValue(QStringLiteral("export/transparent"), on);
+    });
+
+    // The current element from the keyboard, whatever control has the focus:
+    // one step of the hold controls per key press (a held key repeats), and
+    // the next or previous part.
+    struct Key
+    {
+        QKeyCombination keys;
+        HoldAction action;
+    };
+    const Key nudges[] = {
+        {Qt::ALT | Qt::Key_Left, HoldAction::Left},    {Qt::ALT | Qt::Key_Right, HoldAction::Right},
+        {Qt::ALT | Qt::Key_Up, HoldAction::Up},        {Qt::ALT | Qt::Key_Down, HoldAction::Down},
+        {Qt::ALT | Qt::Key_Plus, HoldAction::Grow},    {Qt::ALT | Qt::Key_Equal, HoldAction::Grow},
+        {Qt::ALT | Qt::Key_Minus, HoldAction::Shrink},
+    };
+    for (const Key &key : nudges) {
+        auto *nudge = new QAction(this);
+        nudge->setShortcut(QKeySequence(key.keys));
+        nudge->setShortcutContext(Qt::WindowShortcut);
+        addAction(nudge);
+        const HoldAction action = key.action;
+        connect(nudge, &QAction::triggered, this,
+                [this, action] { runGuarded(m_desktop, [&] { m_editor->nudge(action); }); });
+    }
+    for (const auto &[keys, direction] :
+         {std::pair{Qt::ALT | Qt::Key_PageDown, 1}, std::pair{Qt::ALT | Qt::Key_PageUp, -1}}) {
+        auto *neighbour = new QAction(this);
+        neighbour->setShortcut(QKeySequence(keys));
+        neighbour->setShortcutContext(Qt::WindowShortcut);
+        addAction(neighbour);
+        connect(neighbour, &QAction::triggered, this, [this, direction = direction] {
+            runGuarded(m_desktop, [&] { m_editor->pickNeighbourPart(direction); });
+        });
+    }
 
     // Shift+F10 opens the menu as the Menu key does, over the stage.
     auto *menuKey = new QAction(this);

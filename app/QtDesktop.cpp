@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -90,6 +92,30 @@ QString QtDesktop::chooseDesignToOpen()
 QString QtDesktop::chooseDesignToSave()
 {
     return runFileDialog(m_window, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> QtDesktop::askWord()
+{
+    QInputDialog dialog(m_window);
+    dialog.setWindowTitle(QStringLiteral("Avatar d'après un mot"));
+    dialog.setLabelText(QStringLiteral("Un mot, un pseudonyme : le même mot donne toujours le "
+                                       "même avatar."));
+    dialog.setOkButtonText(QStringLiteral("Créer l'avatar"));
+    dialog.setCancelButtonText(QStringLiteral("Annuler"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QColor> QtDesktop::askColour(const QColor &initial)
+{
+    // Qt's own dialog, in French with the rest of Qt's texts.
+    QColorDialog dialog(initial, m_window);
+    dialog.setWindowTitle(QStringLiteral("Couleur de l'élément"));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
 }
 
 } // namespace quiro

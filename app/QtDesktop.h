@@ -19,6 +19,8 @@ public:
     void openUrl(const QUrl &url) override;
     QString chooseDesignToOpen() override;
     QString chooseDesignToSave() override;
+    std::optional<QString> askWord() override;
+    std::optional<QColor> askColour(const QColor &initial) override;
 
 private:
     QWidget *m_window = nullptr;

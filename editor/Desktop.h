@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <QUrl>
+
+#include <optional>
 
 namespace quiro {
 
@@ -27,6 +30,11 @@ public:
     // name to save one under; an empty string when the user cancels.
     virtual QString chooseDesignToOpen() = 0;
     virtual QString chooseDesignToSave() = 0;
+    // Asks for the word an avatar is made from; nothing when the user
+    // cancels (an empty word is a word).
+    virtual std::optional<QString> askWord() = 0;
+    // The colour dialog, starting from `initial`; nothing when cancelled.
+    virtual std::optional<QColor> askColour(const QColor &initial) = 0;
 };
 
 } // namespace quiro

@@ -133,6 +133,10 @@ public:
     // The save button: the preview's picture stretched to the final size,
     // written in the chosen format to "Image01.<ext>" in the working directory.
     void saveImage(int sliderPosition, int formatIndex);
+    // "Fond transparent (PNG et GIF)": PNG and GIF files and the clipboard's
+    // picture are transparent wherever nothing is drawn.
+    bool transparentBackground() const { return m_transparentBackground; }
+    void setTransparentBackground(bool on) { m_transparentBackground = on; }
     // The preview: its box size and the full snapshot it holds.
     QSize previewSize() const { return m_previewSize; }
     const QImage &previewPicture() const { return m_previewPicture; }
@@ -169,6 +173,7 @@ private:
     QImage m_previewPicture;
     QUndoStack m_history;
     std::array<bool, kAvatarElementCount> m_locked{};
+    bool m_transparentBackground = false;
     QString m_word;
     // The state when the hold under way began.
     std::optional<EditorState> m_holdStart;

@@ -31,6 +31,17 @@ public:
     // The file dialogs answer with the next prepared answer (empty: cancel).
     QString chooseDesignToOpen() override { return answer(QStringLiteral("open")); }
     QString chooseDesignToSave() override { return answer(QStringLiteral("save")); }
+    std::optional<QString> askWord() override
+    {
+        asked << QStringLiteral("word");
+        return words.isEmpty() ? std::nullopt : std::optional<QString>(words.takeFirst());
+    }
+    std::optional<QColor> askColour(const QColor &initial) override
+    {
+        asked << QStringLiteral("colour");
+        colourShown = initial;
+        return colours.isEmpty() ? std::nullopt : std::optional<QColor>(colours.takeFirst());
+    }
     QString answer(const QString &question)
     {
         asked << question;
@@ -39,6 +50,9 @@ public:
 
     QStringList asked;
     QStringList answers;
+    QStringList words;
+    QList<QColor> colours;
+    QColor colourShown;
     QStringList messages;
     QStringList errors;
     QList<QUrl> opened;

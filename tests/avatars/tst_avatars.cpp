@@ -1,0 +1,397 @@
+// Random avatars, avatars from a word, locks, the keyboard control of the
+// current element, and element colours, through the editor and the window.
+#include "app/MainWindow.h"
+#include "catalogue/AvatarRecipe.h"
+#include "editor/Editor.h"
+#include "stage/Design.h"
+#include "tests/support/ImageCompare.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quiro;
+using namespace quiro::test;
+
+namespace {
+
+struct Session
+{
+    WorkingFolder folder;
+    RecordingDesktop desktop;
+    std::unique_ptr<MainWindow> window;
+
+    Session()
+    {
+        folder.writeAllParts();
+        window = std::make_unique<MainWindow>(desktop);
+        window->activateOnce();
+    }
+    Editor &editor() { return window->editor(); }
+    const Layer &layer(LayerId id) { return editor().layer(id); }
+    QAction *action(const char *name) { return window->findChild<QAction *>(QLatin1String(name)); }
+};
+
+// The parts of a recipe as "key=Part" words, colours as "key=#rrggbb", in
+// element order: compact enough to pin whole avatars in a table.
+QString describe(const AvatarRecipe &recipe)
+{
+    QStringList words;
+    for (int e = 0; e < kAvatarElementCount; ++e)
+        words << QStringLiteral("%1=%2").arg(QLatin1String(kAvatarElements[size_t(e)].key),
+                                             recipe.parts[size_t(e)]);
+    for (int e = 0; e < kAvatarElementCount; ++e)
+        if (recipe.colours[size_t(e)])
+            words << QStringLiteral("%1=%2").arg(QLatin1String(kAvatarElements[size_t(e)].key),
+                                                 QColor(*recipe.colours[size_t(e)]).name());
+    return words.join(u' ');
+}
+
+// The number in a part name of the family, or 0.
+int numberIn(const QString &part, const char *prefix)
+{
+    const QString p = QLatin1String(prefix);
+    return part.startsWith(p) ? part.mid(p.size()).toInt() : 0;
+}
+
+} // namespace
+
+class TestAvatars : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wordGivesAFixedAvatar_data();
+    void wordGivesAFixedAvatar();
+    void randomAvatarsStayInTheirFamilies();
+    void randomAvatarKeepsLockedAndTakenOffElements();
+    void wordAvatarIsOneStepAndStoredInTheDesign();
+    void keysMirrorTheHoldSteps_data();
+    void keysMirrorTheHoldSteps();
+    void burstOfKeysIsOneStep();
+    void pageKeysLoadNeighbourParts_data();
+    void pageKeysLoadNeighbourParts();
+    void colourBelongsToTheElement();
+    void colourDialogStartsFromThePartsOwnColour();
+    void menuOffersTheAvatarCommands();
+};
+
+void TestAvatars::wordGivesAFixedAvatar_data()
+{
+    // Pinned for good: the same word must give the same avatar in every later
+    // version. A change of the derivation fails here.
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("avatar");
+    QTest::newRow("empty") << QString()
+                           << "tete=Face6 yeux=Oe14 sourcils=So16 bouche=Bo14 barbe=Rien "
+                              "cheveux=Ch5 chapeau=Ca6 accessoire=Rien lunettes=Lu2 "
+                              "pieds=Souliers chapeau=#6a3cb0";
+    QTest::newRow("ascii") << "Bienvenue"
+                           << "tete=Face6 yeux=Oe3 sourcils=So9 bouche=Bo5 barbe=Rien cheveux=Ch5 "
+                              "chapeau=Rien accessoire=Di16 lunettes=Rien pieds=Souliers "
+                              "cheveux=#3f7fe6";
+    QTest::newRow("accent") << QStringLiteral("Zoé")
+                            << "tete=Face7 yeux=Oe12 sourcils=So12 bouche=Bo9 barbe=Rien "
+                               "cheveux=Ch1 chapeau=Rien accessoire=Rien lunettes=Rien "
+                               "pieds=Souliers";
+    QTest::newRow("emoji") << QStringLiteral("émoticône 😀")
+                           << "tete=Face2 yeux=Oe16 sourcils=So4 bouche=Bo11 barbe=Rien "
+                              "cheveux=Ch13 chapeau=Ca7 accessoire=Di13 lunettes=Lu2 "
+                              "pieds=Souliers2";
+    QTest::newRow("ten_thousand_characters")
+        << QString(10000, u'x')
+        << "tete=Face1 yeux=Oe5 sourcils=So19 bouche=Bo11 barbe=Rien cheveux=Ch21 chapeau=Rien "
+           "accessoire=Di16 lunettes=Rien pieds=Souliers2 cheveux=#2f2b30";
+    QTest::newRow("skin_and_hat_colours")
+        << "Quiro"
+        << "tete=Face9 yeux=Oe9 sourcils=So9 bouche=Bo5 barbe=Rien cheveux=Ch10 chapeau=Ca7 "
+           "accessoire=Rien lunettes=Rien pieds=Souliers tete=#fde6d3 chapeau=#1fb5a8";
+    QTest::newRow("case_matters")
+        << "quiro"
+        << "tete=Face4 yeux=Oe19 sourcils=So7 bouche=Bo2 barbe=Rien cheveux=Ch8 chapeau=Rien "
+           "accessoire=Rien lunettes=Rien pieds=Souliers2 tete=#6fc3f0";
+}
+
+void TestAvatars::wordGivesAFixedAvatar()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, avatar);
+    QCOMPARE(describe(avatarFromWord(word)), avatar);
+}
+
+void TestAvatars::randomAvatarsStayInTheirFamilies()
+{
+    struct Family
+    {
+        LayerId layer;
+        const char *prefix;
+        int count;
+        bool mayBeBlank;
+    };
+    const Family families[] = {
+        {LayerId::Tete, "Face", 9, false}, {LayerId::Oe, "Oe", 20, false},
+        {LayerId::So, "So", 20, false},    {LayerId::Bo, "Bo", 20, false},
+        {LayerId::Ch, "Ch", 27, false},    {LayerId::Ba, "Ba", 9, true},
+        {LayerId::Ca, "Ca", 19, true},     {LayerId::Di, "Di", 17, true},
+        {LayerId::Lu, "Lu", 8, true},
+    };
+    const Box resetBoxes[] = {{88, 122, 0, 0},     {100, 196, 166, 36}, {102, 176, 166, 34},
+                              {141, 256, 81, 45},  {50, 56, 273, 304},  {83, 183, 201, 148},
+                              {20, 60, 327, 256},  {16, 240, 320, 145}, {82, 168, 203, 81}};
+    Session s;
+    QSet<QString> hairs;
+    for (int round = 0; round < 40; ++round) {
+        // Moved first, so the random avatar must put every box back.
+        s.editor().selectElement(5);
+        s.editor().nudge(HoldAction::Right);
+        s.editor().makeRandomAvatar();
+        for (size_t i = 0; i < std::size(families); ++i) {
+            const Family &f = families[i];
+            const QString part = s.layer(f.layer).partName();
+            const int n = numberIn(part, f.prefix);
+            QVERIFY2((n >= 1 && n <= f.count) || (f.mayBeBlank && part == QLatin1String("Rien")),
+                     qPrintable(part));
+            const Box box = s.layer(f.layer).box();
+            QCOMPARE(box.left, resetBoxes[i].left);
+            QCOMPARE(box.top, resetBoxes[i].top);
+            if (f.layer != LayerId::Tete)
+                QCOMPARE(box, resetBoxes[i]);
+        }
+        const QString shoes = s.layer(LayerId::Sou).partName();
+        QVERIFY(shoes == QLatin1String("Souliers") || shoes == QLatin1String("Souliers2"));
+        QCOMPARE(s.editor().signBoard().line(0), QStringLiteral("Bienvenue ! sur le forum !!!!"));
+        hairs.insert(s.layer(LayerId::Ch).partName());
+    }
+    QVERIFY2(hairs.size() > 5, "random avatars should differ");
+    QVERIFY(s.desktop.errors.isEmpty());
+}
+
+void TestAvatars::randomAvatarKeepsLockedAndTakenOffElements()
+{
+    Session s;
+    s.window->findChild<QAction *>(QStringLiteral("lock_chapeau"))->setChecked(true);
+    s.editor().selectElement(6);
+    s.editor().nudge(HoldAction::Right);
+    s.editor().setCurrentElementColour(QColor(10, 200, 30));
+    const Box hatBox = s.layer(LayerId::Ca).box();
+    s.editor().toggleSlot(1); // the hair taken off
+    QCOMPARE(s.layer(LayerId::Ch).partName(), QStringLiteral("Rien"));
+    for (int round = 0; round < 10; ++round) {
+        s.editor().makeRandomAvatar();
+        QCOMPARE(s.layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+        QCOMPARE(s.layer(LayerId::Ca).box(), hatBox);
+        QCOMPARE(s.editor().elementColour(6), QColor(10, 200, 30));
+        QCOMPARE(s.layer(LayerId::Ch).partName(), QStringLiteral("Rien"));
+    }
+    s.window->findChild<QAction *>(QStringLiteral("lock_chapeau"))->setChecked(false);
+    QVERIFY(!s.editor().isLocked(6));
+}
+
+void TestAvatars::wordAvatarIsOneStepAndStoredInTheDesign()
+{
+    Session s;
+    const QImage before = s.editor().stage().render();
+    const int steps = s.editor().history().count();
+    s.desktop.words = {QStringLiteral("Quiro")};
+    s.action("avatarFromWord")->trigger();
+    QCOMPARE(s.desktop.asked, QStringList{QStringLiteral("word")});
+    QCOMPARE(s.editor().history().count(), steps + 1);
+    QCOMPARE(s.layer(LayerId::Ch).partName(), QStringLiteral("Ch10"));
+    QCOMPARE(s.editor().elementColour(0), QColor(0xfd, 0xe6, 0xd3));
+    QCOMPARE(s.editor().design().word, QStringLiteral("Quiro"));
+    const QByteArray json = designToJson(s.editor().design());
+    QVERIFY(json.contains("\"word\": \"Quiro\""));
+    QVERIFY(json.contains("\"tete\": \"#fde6d3\""));
+    // The same word again changes nothing, so it is no step.
+    s.editor().makeAvatarFromWord(QStringLiteral("Quiro"));
+    QCOMPARE(s.editor().history().count(), steps + 1);
+    s.editor().undo();
+    QVERIFY(firstDifference(s.editor().stage().render(), before).isEmpty());
+    QVERIFY(s.editor().design().word.isEmpty());
+    // Cancelled: nothing happens.
+    s.action("avatarFromWord")->trigger();
+    QCOMPARE(s.editor().history().count(), steps + 1);
+}
+
+void TestAvatars::keysMirrorTheHoldSteps_data()
+{
+    QTest::addColumn<int>("element");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<Box>("end");
+    // The same limits and steps as the hold controls.
+    QTest::newRow("eyes_right_moves_2") << 1 << int(Qt::Key_Right) << 3 << Box{106, 196, 166, 36};
+    QTest::newRow("eyes_up_stops_at_136") << 1 << int(Qt::Key_Up) << 40 << Box{100, 136, 166, 36};
+    QTest::newRow("mouth_right_moves_1") << 3 << int(Qt::Key_Right) << 2 << Box{143, 256, 81, 45};
+    QTest::newRow("hair_grow_stops_past_302") << 5 << int(Qt::Key_Plus) << 20 << Box{35, 41, 303, 334};
+    QTest::newRow("item_shrink_by_minus") << 7 << int(Qt::Key_Minus) << 2 << Box{18, 242, 316, 141};
+    QTest::newRow("glasses_down") << 8 << int(Qt::Key_Down) << 1 << Box{82, 170, 203, 81};
+    QTest::newRow("head_colour_does_nothing") << 0 << int(Qt::Key_Left) << 3 << Box{88, 122, 0, 0};
+}
+
+void TestAvatars::keysMirrorTheHoldSteps()
+{
+    QFETCH(int, element);
+    QFETCH(int, key);
+    QFETCH(int, presses);
+    QFETCH(Box, end);
+    Session s;
+    s.window->show();
+    s.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    s.editor().selectElement(element);
+    const LayerId id = kElements[size_t(element)].layer;
+    const Box start = s.layer(id).box();
+    // Whatever control has the focus: the slider has it at start.
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(focus, Qt::Key(key), Qt::AltModifier);
+    if (element == 0) {
+        QCOMPARE(s.layer(id).box(), start);
+        return;
+    }
+    QCOMPARE(s.layer(id).box(), end);
+}
+
+void TestAvatars::burstOfKeysIsOneStep()
+{
+    Session s;
+    s.editor().selectElement(1);
+    const Box start = s.layer(LayerId::Oe).box();
+    const int steps = s.editor().history().count();
+    for (int i = 0; i < 5; ++i)
+        s.editor().nudge(HoldAction::Left);
+    for (int i = 0; i < 3; ++i)
+        s.editor().nudge(HoldAction::Grow);
+    QCOMPARE(s.editor().history().count(), steps + 1);
+    s.editor().selectElement(5);
+    s.editor().nudge(HoldAction::Down); // another element: a new step
+    QCOMPARE(s.editor().history().count(), steps + 2);
+    s.editor().undo();
+    s.editor().undo();
+    QCOMPARE(s.layer(LayerId::Oe).box(), start);
+}
+
+void TestAvatars::pageKeysLoadNeighbourParts_data()
+{
+    QTest::addColumn<int>("element");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+    // The default avatar wears Face3, Oe9, Ch5, Lu5, and the item Di4.
+    QTest::newRow("next_eyes") << 1 << int(Qt::Key_PageDown) << "Oe10";
+    QTest::newRow("previous_hair") << 5 << int(Qt::Key_PageUp) << "Ch4";
+    QTest::newRow("next_head_colour") << 0 << int(Qt::Key_PageDown) << "Face4";
+    QTest::newRow("glasses_wrap_after_last") << 8 << int(Qt::Key_PageDown) << "Lu6";
+}
+
+void TestAvatars::pageKeysLoadNeighbourParts()
+{
+    QFETCH(int, element);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    Session s;
+    s.window->show();
+    s.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    s.editor().selectElement(element);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    const LayerId id = kElements[size_t(element)].layer;
+    QCOMPARE(s.layer(id).partName(), expected);
+    QCOMPARE(s.editor().currentElement(), element);
+    QCOMPARE(s.editor().currentLabel(), QString::fromUtf8(kElements[size_t(element)].label));
+    // Wrapping both ways: from the last glasses to the first and back.
+    if (element == 8) {
+        s.editor().pickNeighbourPart(+1);
+        s.editor().pickNeighbourPart(+1);
+        QCOMPARE(s.layer(id).partName(), QStringLiteral("Lu8"));
+        s.editor().pickNeighbourPart(+1);
+        QCOMPARE(s.layer(id).partName(), QStringLiteral("Lu1"));
+        s.editor().pickNeighbourPart(-1);
+        QCOMPARE(s.layer(id).partName(), QStringLiteral("Lu8"));
+    }
+}
+
+void TestAvatars::colourBelongsToTheElement()
+{
+    Session s;
+    s.editor().toggleSlot(6); // the hat off, so the hair shows at (60, 70)
+    s.editor().pickFromCatalogue(20, 20); // the first hair
+    const QImage own = s.editor().stage().render();
+    const QColor blue(40, 90, 230);
+    s.desktop.colours = {blue};
+    s.action("elementColour")->trigger();
+    QCOMPARE(s.editor().elementColour(5), blue);
+    const QImage blueHair = s.editor().stage().render();
+    QVERIFY(blueHair != own);
+    // The test parts are one solid colour: the hair now shows the new one.
+    QCOMPARE(QColor(blueHair.pixel(60, 70)), blue);
+
+    s.editor().pickFromCatalogue(60, 20); // a new hair takes the colour too
+    QCOMPARE(s.layer(LayerId::Ch).partName(), QStringLiteral("Ch2"));
+    QCOMPARE(QColor(s.editor().stage().render().pixel(60, 70)), blue);
+    s.editor().toggleSlot(1);
+    s.editor().toggleSlot(1); // the put-back hair, still blue
+    QCOMPARE(s.editor().elementColour(5), blue);
+    QCOMPARE(QColor(s.editor().stage().render().pixel(60, 70)), blue);
+
+    // Through a design file and back.
+    const QString path = s.folder.path() + QStringLiteral("/bleu.quiro");
+    s.editor().saveDesignFile(path);
+    const QImage saved = s.editor().stage().render();
+    s.editor().reset(); // clears every colour
+    QVERIFY(!s.editor().elementColour(5).isValid());
+    s.editor().openDesignFile(path);
+    QCOMPARE(s.editor().elementColour(5), blue);
+    QVERIFY(firstDifference(s.editor().stage().render(), saved).isEmpty());
+
+    // Undo and redo of the colour itself; "Couleur d'origine" gives the part
+    // its own colours back.
+    s.action("ownColour")->trigger();
+    QVERIFY(!s.editor().elementColour(5).isValid());
+    s.editor().undo();
+    QCOMPARE(s.editor().elementColour(5), blue);
+    s.editor().redo();
+    QVERIFY(!s.editor().elementColour(5).isValid());
+}
+
+void TestAvatars::colourDialogStartsFromThePartsOwnColour()
+{
+    Session s;
+    s.editor().pickFromCatalogue(150, 160); // a hat
+    s.action("elementColour")->trigger(); // cancelled
+    QCOMPARE(s.desktop.colourShown, QColor(s.folder.colourOf(s.layer(LayerId::Ca).partName())));
+    QVERIFY(!s.editor().elementColour(6).isValid());
+    QCOMPARE(s.editor().history().count(), 1);
+}
+
+void TestAvatars::menuOffersTheAvatarCommands()
+{
+    Session s;
+    QStringList texts;
+    for (QAction *a : s.window->contextMenu()->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    QVERIFY(texts.contains(QStringLiteral("Avatar au hasard")));
+    QVERIFY(texts.contains(QStringLiteral("Avatar d'après un mot…")));
+    QVERIFY(texts.contains(QStringLiteral("Garder")));
+    QVERIFY(texts.contains(QStringLiteral("Couleur de l'élément…")));
+    QVERIFY(texts.contains(QStringLiteral("Couleur d'origine")));
+    QVERIFY(texts.contains(QStringLiteral("Fond transparent (PNG et GIF)")));
+    QStringList locks;
+    for (QAction *a : s.window->findChild<QMenu *>(QStringLiteral("locks"))->actions()) {
+        QVERIFY(a->isCheckable());
+        locks << a->text();
+    }
+    QCOMPARE(locks, QStringList({"Tête", "Yeux", "Sourcils", "Bouche", "Barbe", "Cheveux",
+                                 "Chapeau", "Accessoire", "Lunettes", "Pieds"}));
+    QCOMPARE(s.action("randomAvatar")->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    QCOMPARE(s.action("avatarFromWord")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+    QCOMPARE(s.action("elementColour")->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
+}
+
+QTEST_MAIN(TestAvatars)
+#include "tst_avatars.moc"
