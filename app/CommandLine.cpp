@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "stage/Design.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
@@ -28,9 +30,82 @@ struct ProgramOptions
                             QStringLiteral("Affiche cette aide et quitte.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Affiche la version du programme et quitte.")};
+    QCommandLineOption output{
+        QStringLiteral("output"),
+        QStringLiteral("Écrit l'image de l'avatar dans FICHIER et quitte, sans ouvrir de "
+                       "fenêtre. Son extension choisit le format : .gif, .png, .jpg ou .bmp."),
+        QStringLiteral("FICHIER")};
+    QCommandLineOption design{
+        QStringLiteral("design"),
+        QStringLiteral("L'avatar d'un modèle (.quiro) ou d'une image PNG qui en porte un."),
+        QStringLiteral("FICHIER")};
+    QCommandLineOption word{QStringLiteral("word"),
+                            QStringLiteral("L'avatar que donne ce mot, le même que dans "
+                                           "l'éditeur (sans --design ni --word : l'avatar par "
+                                           "défaut)."),
+                            QStringLiteral("MOT")};
+    QCommandLineOption line1{QStringLiteral("line1"),
+                             QStringLiteral("La ligne 1 de la pancarte (25 caractères au plus)."),
+                             QStringLiteral("TEXTE")};
+    QCommandLineOption line2{QStringLiteral("line2"),
+                             QStringLiteral("La ligne 2 de la pancarte (25 caractères au plus)."),
+                             QStringLiteral("TEXTE")};
+    QCommandLineOption noSign{QStringLiteral("no-sign"),
+                              QStringLiteral("Sans la pancarte ni son manche.")};
+    QCommandLineOption noHand{QStringLiteral("no-hand"), QStringLiteral("Sans la main.")};
+    QCommandLineOption size{QStringLiteral("size"),
+                            QStringLiteral("La taille finale : 1 (345 x 385, par défaut), 2 "
+                                           "(256 x 300), 3 (173 x 193) ou 4 (115 x 128)."),
+                            QStringLiteral("N")};
+    QCommandLineOption transparent{
+        QStringLiteral("transparent"),
+        QStringLiteral("Fond transparent là où rien n'est dessiné (PNG et GIF).")};
+    QCommandLineOption colour{
+        QStringLiteral("colour"),
+        QStringLiteral("La couleur d'un élément, par exemple cheveux=#8a5636 ; ÉLÉMENT parmi "
+                       "tete, yeux, sourcils, bouche, barbe, cheveux, chapeau, accessoire, "
+                       "lunettes, pieds. Peut être répétée."),
+        QStringLiteral("ÉLÉMENT=#RRVVBB")};
+    QCommandLineOption words{QStringLiteral("words"),
+                             QStringLiteral("Une image par mot de FICHIER (UTF-8, un mot par "
+                                            "ligne ; - pour l'entrée standard), dans le dossier "
+                                            "de --output-dir, avec leur liste index.csv."),
+                             QStringLiteral("FICHIER")};
+    QCommandLineOption outputDir{QStringLiteral("output-dir"),
+                                 QStringLiteral("Le dossier des images de --words."),
+                                 QStringLiteral("DOSSIER")};
+    QCommandLineOption format{QStringLiteral("format"),
+                              QStringLiteral("Le format des images de --words : png (par "
+                                             "défaut), gif, jpg ou bmp."),
+                              QStringLiteral("FORMAT")};
+    QCommandLineOption jobs{QStringLiteral("jobs"),
+                            QStringLiteral("Le nombre d'images faites en même temps (par "
+                                           "défaut : autant que de cœurs)."),
+                            QStringLiteral("N")};
 
-    QList<QCommandLineOption> all() const { return {help, version}; }
+    QList<QCommandLineOption> all() const
+    {
+        return {help,  version,     output, design, word, line1, line2, noSign, noHand,
+                size,  transparent, colour, words,  outputDir, format, jobs};
+    }
+    // The options that only mean something when pictures are made.
+    QList<QCommandLineOption> picture() const
+    {
+        return {design, word, line1, line2, noSign, noHand, size, transparent, colour};
+    }
 };
+
+// The format of a file name's extension, as the save button names them.
+std::optional<ExportFormat> formatOfName(const QString &name)
+{
+    const QString suffix = name.section(u'.', -1).toLower();
+    if (!name.contains(u'.'))
+        return std::nullopt;
+    for (const FormatSpec &spec : kFormats)
+        if (suffix == QString::fromLatin1(spec.item).toLower())
+            return spec.format;
+    return std::nullopt;
+}
 
 // The options QApplication takes for itself (its own, and the X11 ones). They
 // are not ours to refuse: a session manager restarts programs with -session,
@@ -191,7 +266,104 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                     "(GPL-3.0-or-later).\n")
                          .arg(kProgram, QStringLiteral(QUIRO_VERSION)),
                      false, 0);
-    return {};
+
+    const bool one = parser.isSet(ours.output);
+    const bool many = parser.isSet(ours.words);
+    if (!one && !many) {
+        for (const QCommandLineOption &option :
+             ours.picture() + QList<QCommandLineOption>{ours.outputDir, ours.format, ours.jobs})
+            if (parser.isSet(option))
+                return usageError(QStringLiteral("l'option « --%1 » va avec --output ou --words.")
+                                      .arg(option.names().constLast()));
+        return {};
+    }
+    if (one && many)
+        return usageError(QStringLiteral("--output et --words ne vont pas ensemble."));
+
+    CommandLine commandLine;
+    commandLine.action = CommandLine::Action::Render;
+    RenderRequest &request = commandLine.render;
+    if (one) {
+        request.output = parser.value(ours.output);
+        const std::optional<ExportFormat> format = formatOfName(request.output);
+        if (!format)
+            return usageError(QStringLiteral("« %1 » : l'extension doit être .gif, .png, .jpg "
+                                             "ou .bmp.")
+                                  .arg(request.output));
+        request.format = *format;
+        for (const QCommandLineOption &option : {ours.outputDir, ours.format, ours.jobs})
+            if (parser.isSet(option))
+                return usageError(QStringLiteral("l'option « --%1 » va avec --words.")
+                                      .arg(option.names().constLast()));
+    } else {
+        request.wordsFile = parser.value(ours.words);
+        if (!parser.isSet(ours.outputDir))
+            return usageError(QStringLiteral("--words demande --output-dir."));
+        request.outputDir = parser.value(ours.outputDir);
+        if (parser.isSet(ours.format)) {
+            const std::optional<ExportFormat> format =
+                formatOfName(QStringLiteral(".") + parser.value(ours.format));
+            if (!format)
+                return usageError(QStringLiteral("format « %1 » inconnu : png, gif, jpg ou bmp.")
+                                      .arg(parser.value(ours.format)));
+            request.format = *format;
+        }
+        if (parser.isSet(ours.jobs)) {
+            bool ok = false;
+            request.jobs = parser.value(ours.jobs).toInt(&ok);
+            if (!ok || request.jobs < 1 || request.jobs > 256)
+                return usageError(QStringLiteral("--jobs attend un nombre de 1 à 256."));
+        }
+        if (parser.isSet(ours.word) || parser.isSet(ours.design))
+            return usageError(QStringLiteral("--words donne ses avatars : ni --word ni --design "
+                                             "avec lui."));
+    }
+    if (parser.isSet(ours.design) && parser.isSet(ours.word))
+        return usageError(QStringLiteral("--design et --word ne vont pas ensemble."));
+    request.design = parser.value(ours.design);
+    if (parser.isSet(ours.word))
+        request.word = parser.value(ours.word);
+    const QCommandLineOption *lineOptions[] = {&ours.line1, &ours.line2};
+    for (size_t i = 0; i < 2; ++i) {
+        if (!parser.isSet(*lineOptions[i]))
+            continue;
+        const QString line = parser.value(*lineOptions[i]);
+        if (line.size() > kMaxSignLineLength)
+            return usageError(QStringLiteral("la ligne %1 de la pancarte a %2 caractères, "
+                                             "%3 au plus.")
+                                  .arg(i + 1)
+                                  .arg(line.size())
+                                  .arg(kMaxSignLineLength));
+        request.lines[i] = line;
+    }
+    request.noSign = parser.isSet(ours.noSign);
+    request.noHand = parser.isSet(ours.noHand);
+    request.transparent = parser.isSet(ours.transparent);
+    if (parser.isSet(ours.size)) {
+        bool ok = false;
+        request.size = parser.value(ours.size).toInt(&ok);
+        if (!ok || request.size < 1 || request.size > 4)
+            return usageError(QStringLiteral("--size attend 1, 2, 3 ou 4."));
+    }
+    for (const QString &value : parser.values(ours.colour)) {
+        const QString key = value.section(u'=', 0, 0);
+        int element = -1;
+        for (int e = 0; e < kAvatarElementCount; ++e)
+            if (key == QLatin1String(kAvatarElements[size_t(e)].key))
+                element = e;
+        if (element < 0)
+            return usageError(QStringLiteral("élément « %1 » inconnu pour --colour : tete, yeux, "
+                                             "sourcils, bouche, barbe, cheveux, chapeau, "
+                                             "accessoire, lunettes ou pieds.")
+                                  .arg(key));
+        const std::optional<QRgb> rgb = colourFromHex(value.section(u'=', 1));
+        if (!value.contains(u'=') || !rgb)
+            return usageError(QStringLiteral("couleur « %1 » : elle s'écrit #RRVVBB, par exemple "
+                                             "cheveux=#8a5636.")
+                                  .arg(value.section(u'=', 1)));
+        request.colours[size_t(element)] = rgb;
+    }
+    return commandLine;
 }
 
 int printCommandLineText(const CommandLine &commandLine)

@@ -8,6 +8,7 @@
 #include "output/Encoders.h"
 #include "output/SizeTable.h"
 #include "stage/Fonts.h"
+#include "stage/StageTables.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -59,7 +60,7 @@ FinishPanel::FinishPanel(QWidget *parent) : PanelControl(kPanelColour, true, par
     const QString prompts[] = {QStringLiteral("    Ecrivez ICI, votre ligne 1"),
                                QStringLiteral("    Ecrivez ICI, votre ligne 2")};
     for (int i = 0; i < 2; ++i) {
-        auto *edit = new SignLineEdit(prompts[i], 25, this);
+        auto *edit = new SignLineEdit(prompts[i], kMaxSignLineLength, this);
         edit->setObjectName(i == 0 ? QStringLiteral("Edit1") : QStringLiteral("Edit2"));
         edit->setGeometry(0, 66 + 19 * i, 143, 21);
         edit->setFont(uiFont(11));
