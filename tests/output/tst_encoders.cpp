@@ -1,9 +1,10 @@
-#include "output/Encoders.h"
-#include "output/SafeWrite.h"
 #include "base/QuiroError.h"
 #include "base/SystemError.h"
+#include "output/Encoders.h"
+#include "output/SafeWrite.h"
 #include "tests/support/ImageCompare.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -63,6 +64,50 @@ QImage cartoon(int w, int h)
     painter.setPen(QPen(QColor(120, 60, 20), 2));
     painter.drawLine(QPointF(w * 0.1, h * 0.9), QPointF(w * 0.9, h * 0.75));
     painter.end();
+    return image;
+}
+
+// The same shapes without antialiasing on a plain background: a handful of
+// flat colours, written with a palette.
+QImage flatCartoon(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(qRgb(200, 230, 255));
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.setBrush(QColor(250, 200, 60));
+    painter.drawEllipse(QRectF(w * 0.2, h * 0.15, w * 0.6, h * 0.55));
+    painter.setBrush(QColor(30, 90, 200));
+    painter.drawEllipse(QRectF(w * 0.35, h * 0.3, w * 0.08, h * 0.1));
+    painter.drawEllipse(QRectF(w * 0.57, h * 0.3, w * 0.08, h * 0.1));
+    painter.setBrush(QColor(200, 40, 40));
+    painter.drawChord(QRectF(w * 0.35, h * 0.4, w * 0.3, h * 0.2), 180 * 16, 180 * 16);
+    painter.setPen(QPen(QColor(120, 60, 20), 2));
+    painter.drawLine(QPointF(w * 0.1, h * 0.9), QPointF(w * 0.9, h * 0.75));
+    painter.end();
+    return image;
+}
+
+// A smooth two-way gradient made by arithmetic alone, so that its pixels do
+// not depend on the painter: 1,200 colours at 40 x 30.
+QImage gradient(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x * 6, y * 8, (x + y) * 3));
+    return image;
+}
+
+// The gradient with a fully transparent border two pixels wide, whose hidden
+// colours are kept (ARGB32 is not premultiplied).
+QImage gradientWithClearBorder(int w, int h)
+{
+    QImage image = gradient(w, h).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2)
+                image.setPixel(x, y, image.pixel(x, y) & 0x00ffffffu);
     return image;
 }
 
@@ -193,6 +238,10 @@ private slots:
     void exactRoundTrip();
     void emptyPictureIsRefused_data();
     void emptyPictureIsRefused();
+    void opaqueBytesUnchanged_data();
+    void opaqueBytesUnchanged();
+    void pngNoLargerThanBefore_data();
+    void pngNoLargerThanBefore();
     void gifOfManyColoursStaysClose();
     void jpegKeepsFullColourResolution();
     void stretchMapping_data();
@@ -254,6 +303,67 @@ void TestEncoders::emptyPictureIsRefused()
     }
     QVERIFY2(message.startsWith(QStringLiteral("Impossible d'encoder l'image")),
              qPrintable(message));
+}
+
+void TestEncoders::opaqueBytesUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("sha256");
+    // SHA-256 of the files written before the encoders learnt transparency:
+    // opaque pictures must still give these very bytes.
+    QTest::newRow("gif_exact_palette")
+        << encodeGif(fewColours(37, 23, 5))
+        << QByteArray("ca5e45a470b519deec83e5ef2c5d42b5190719bdd5a2e373fd12587236540f5c");
+    QTest::newRow("gif_quantized")
+        << encodeGif(gradient(40, 30))
+        << QByteArray("482c3c9e6f7112013c1be979255042865d5bde800960977b3b4c968170374d39");
+    QTest::newRow("gif_argb_input_all_opaque")
+        << encodeGif(fewColours(37, 23, 5).convertToFormat(QImage::Format_ARGB32))
+        << QByteArray("ca5e45a470b519deec83e5ef2c5d42b5190719bdd5a2e373fd12587236540f5c");
+    QTest::newRow("jpeg")
+        << encodeJpeg(gradient(40, 30))
+        << QByteArray("86074d8c456cb0f999211bc6e460475bcf14ae9f4f484179c4c69d7125279c48");
+    QTest::newRow("bmp") << encodeBmp(gradient(41, 30))
+                         << QByteArray(
+                                "ad2aab439d049fbccdcd7d35189c8ac4c6418fb6a7618117e1ee965496d9bf0d");
+    QTest::newRow("bmp_of_argb_input")
+        << encodeBmp(gradient(41, 30).convertToFormat(QImage::Format_ARGB32))
+        << QByteArray("ad2aab439d049fbccdcd7d35189c8ac4c6418fb6a7618117e1ee965496d9bf0d");
+    // JPEG and BMP write a transparent pixel's colour as it is.
+    QTest::newRow("jpeg_of_transparent_input")
+        << encodeJpeg(gradientWithClearBorder(40, 30))
+        << QByteArray("86074d8c456cb0f999211bc6e460475bcf14ae9f4f484179c4c69d7125279c48");
+    QTest::newRow("bmp_of_transparent_input")
+        << encodeBmp(gradientWithClearBorder(41, 30))
+        << QByteArray("ad2aab439d049fbccdcd7d35189c8ac4c6418fb6a7618117e1ee965496d9bf0d");
+    QTest::newRow("indexed_bmp")
+        << encodeIndexedBmp(fewColours(37, 23, 5).convertToFormat(QImage::Format_Indexed8))
+        << QByteArray("c18c374fc880f41a2da64c2891a81f90d94df21d166f7ea221869fe9a6d5a8d4");
+}
+
+void TestEncoders::opaqueBytesUnchanged()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, sha256);
+    QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), sha256);
+}
+
+void TestEncoders::pngNoLargerThanBefore_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("bytesBefore");
+    // Sizes written by libpng with zlib level 9 and no filtering.
+    QTest::newRow("flat_art_palette_345x385") << flatCartoon(345, 385) << 1447;
+    QTest::newRow("antialiased_art_rgb_345x385") << cartoon(345, 385) << 17515;
+}
+
+void TestEncoders::pngNoLargerThanBefore()
+{
+    QFETCH(QImage, image);
+    QFETCH(int, bytesBefore);
+    const QByteArray png = encodePng(image);
+    qInfo("%lld bytes, %d before", qlonglong(png.size()), bytesBefore);
+    QVERIFY2(png.size() <= bytesBefore, qPrintable(QString::number(png.size())));
 }
 
 void TestEncoders::gifOfManyColoursStaysClose()
