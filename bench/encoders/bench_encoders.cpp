@@ -1,11 +1,22 @@
 // Writes a cartoon-like 345 x 385 picture and our four encodings of it into a
-// folder, and prints how long each encoder takes. compare.sh runs it and sets
+// folder, and prints how long each encoder takes. Then renders real avatars
+// with the editor (opaque and on a transparent background, with and without
+// text on the sign board), stretches each to the four final sizes and writes
+// into <folder>/avatars/, per picture, its PNG, a BMP of the same pixels for
+// other programs to start from, and a line of pngs.tsv: name, size, colours,
+// alpha, our PNG's bytes and our encoding time. compare.sh runs it and sets
 // the results beside ImageMagick's and optipng's.
+// Usage: bench_encoders OUTPUT_FOLDER [Faces folder]
+#include "editor/Desktop.h"
+#include "editor/Editor.h"
 #include "output/Encoders.h"
 #include "output/SafeWrite.h"
+#include "output/SizeTable.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
@@ -14,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace quiro;
@@ -74,18 +86,154 @@ int colourCount(const QImage &image)
 }
 
 // Median of several runs, in milliseconds.
-double medianMs(const QImage &image, ExportFormat format, QByteArray &out)
+double medianMs(const std::function<QByteArray()> &encode, QByteArray &out)
 {
     constexpr int kRuns = 15;
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer timer;
         timer.start();
-        out = encodeImage(image, format);
+        out = encode();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
     return times[kRuns / 2];
+}
+
+double medianMs(const QImage &image, ExportFormat format, QByteArray &out)
+{
+    return medianMs([&] { return encodeImage(image, format); }, out);
+}
+
+// The editor needs a desktop; nothing here is shown or copied.
+class QuietDesktop : public Desktop
+{
+public:
+    void showMessage(const QString &) override {}
+    void showError(const QString &text) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        ++errors;
+    }
+    void setClipboardImage(const QImage &) override {}
+    QImage clipboardImage() override { return {}; }
+    void openUrl(const QUrl &) override {}
+    int errors = 0;
+};
+
+struct AvatarRecipe
+{
+    const char *name;
+    std::vector<std::pair<LayerId, const char *>> parts; // over the default avatar
+    bool signBoard;
+    const char *lines[2];
+};
+
+// The default avatar, and one of other parts; each with the board blank or
+// hidden (flat colours only) and with two lines of antialiased text on it
+// (more than 256 colours).
+const AvatarRecipe kAvatars[] = {
+    {"defaut", {}, true, {"", ""}},
+    {"defaut_texte", {}, true, {"Bienvenue sur le forum !", "Présentez-vous, participez."}},
+    {"autre",
+     {{LayerId::Ch, "Faces//Ch12.bmp"},
+      {LayerId::Ca, "Faces//Ca3.bmp"},
+      {LayerId::Lu, "Faces//Lu2.bmp"},
+      {LayerId::Bo, "Faces//Bo7.bmp"},
+      {LayerId::Oe, "Faces//Oe4.bmp"},
+      {LayerId::Ba, "Faces//Ba5.bmp"},
+      {LayerId::Di, "Faces//Di9.bmp"}},
+     false,
+     {"", ""}},
+    {"autre_texte",
+     {{LayerId::Ch, "Faces//Ch12.bmp"},
+      {LayerId::Ca, "Faces//Ca3.bmp"},
+      {LayerId::Lu, "Faces//Lu2.bmp"},
+      {LayerId::Bo, "Faces//Bo7.bmp"},
+      {LayerId::Oe, "Faces//Oe4.bmp"},
+      {LayerId::Ba, "Faces//Ba5.bmp"},
+      {LayerId::Di, "Faces//Di9.bmp"}},
+     true,
+     {"Salut à tous !", "Élodie, modératrice"}},
+};
+
+bool hasTransparency(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return false;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(argb.pixel(x, y)) != 255)
+                return true;
+    return false;
+}
+
+// Renders every avatar on both backgrounds at the four final sizes, as the
+// export stretches them, and writes the PNG set described at the top.
+bool writeAvatarSet(const QString &facesFolder, const QDir &out)
+{
+    const QString here = QDir::currentPath();
+    if (!QDir::setCurrent(QFileInfo(facesFolder).absolutePath())) {
+        std::fprintf(stderr, "no folder %s\n", qPrintable(facesFolder));
+        return false;
+    }
+    QuietDesktop desktop;
+    Editor editor(desktop);
+    QFile table(out.filePath(QStringLiteral("pngs.tsv")));
+    if (!table.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(table.fileName()));
+        return false;
+    }
+    for (const AvatarRecipe &avatar : kAvatars) {
+        editor.activate();
+        for (const auto &[layer, file] : avatar.parts)
+            editor.loadPart(layer, QString::fromLatin1(file));
+        if (!avatar.signBoard)
+            editor.toggleSignBoard();
+        for (int i = 0; i < 2; ++i)
+            editor.setSignLine(i, QString::fromUtf8(avatar.lines[i]));
+        if (desktop.errors != 0)
+            return false;
+        for (const StageBackground background :
+             {StageBackground::WindowColour, StageBackground::Transparent}) {
+            const QImage snapshot = editor.stage().render(background);
+            for (int position = 1; position <= kSliderMaximum; ++position) {
+                const QSize size = kFinalSizes[size_t(position)];
+                const QImage image = stretchNearest(snapshot, size.width(), size.height());
+                const bool alpha = hasTransparency(image);
+                const QString name = QStringLiteral("%1%2_%3x%4")
+                                         .arg(QLatin1String(avatar.name),
+                                              QLatin1String(alpha ? "_alpha" : ""))
+                                         .arg(size.width())
+                                         .arg(size.height());
+                QByteArray png;
+                const double ms = medianMs([&] { return encodePng(image); }, png);
+                writeFileSafely(out.filePath(name + QStringLiteral(".png")), png);
+                // Other programs start from the same pixels; with transparency
+                // they need a BMP that keeps alpha, which only Qt writes here.
+                if (alpha) {
+                    if (!image.convertToFormat(QImage::Format_ARGB32)
+                             .save(out.filePath(name + QStringLiteral(".bmp")), "BMP"))
+                        return false;
+                } else {
+                    writeFileSafely(out.filePath(name + QStringLiteral(".bmp")), encodeBmp(image));
+                }
+                table.write(QStringLiteral("%1\t%2x%3\t%4\t%5\t%6\t%7\n")
+                                .arg(name)
+                                .arg(image.width())
+                                .arg(image.height())
+                                .arg(colourCount(image.convertToFormat(
+                                    alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32)))
+                                .arg(alpha ? QStringLiteral("yes") : QStringLiteral("no"))
+                                .arg(png.size())
+                                .arg(ms, 0, 'f', 2)
+                                .toUtf8());
+            }
+        }
+    }
+    QDir::setCurrent(here);
+    return true;
 }
 
 } // namespace
@@ -95,11 +243,13 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [FACES_FOLDER]\n", argv[0]);
         return 2;
     }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const QDir dir(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+    const QString faces = argc == 3 ? QString::fromLocal8Bit(argv[2])
+                                    : QStringLiteral(QUIRO_RUN_DIR "/Faces");
     try {
         const QImage image = cartoonPicture();
         writeFileSafely(dir.filePath(QStringLiteral("in.bmp")), encodeBmp(image));
@@ -119,6 +269,9 @@ int main(int argc, char **argv)
             std::printf("ours %-4s encode %8.2f ms  %7lld bytes\n",
                         kFormats[std::size_t(row.format)].item, ms, (long long)bytes.size());
         }
+        if (!dir.mkpath(QStringLiteral("avatars")) ||
+            !writeAvatarSet(faces, QDir(dir.filePath(QStringLiteral("avatars")))))
+            return 1;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
