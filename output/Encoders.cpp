@@ -567,9 +567,9 @@ void closeChunk(QByteArray &out, qsizetype start)
 {
     const qsizetype length = out.size() - start - 8;
     putBigEndian(out.data() + start, std::uint32_t(length));
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0),
-                            reinterpret_cast<const Bytef *>(out.constData() + start + 4),
-                            uInt(length + 4));
+    const uLong crc =
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(out.constData() + start + 4),
+              uInt(length + 4));
     char stored[4];
     putBigEndian(stored, std::uint32_t(crc));
     out.append(stored, 4);
@@ -584,12 +584,12 @@ void appendChunk(QByteArray &out, const char *type, const QByteArray &data)
     closeChunk(out, start);
 }
 
-// zlib at its strongest setting, with the window and hash memory of its
-// defaults. Weighed on the avatars we write (the stage snapshot at every
-// final size, opaque and transparent, with and without sign board text)
-// against libdeflate 1.14 and other zlib settings: the smallest output that
-// costs little more than half of what libdeflate's better levels (10 to 12)
-// cost on this repetitive data, and those were larger on the small sizes too.
+// zlib at its strongest level, with its default window and hash memory.
+// Weighed on the avatars we write (the stage snapshot at every final size,
+// with and without sign board text): libdeflate 1.14 comes out larger at its
+// levels 6 to 9, and its levels 10 to 12, smaller on the large sizes, take 1.5
+// to 8 times as long as this on such repetitive data; zlib's lower levels or
+// shorter match searches trade 0.6 % or more in size for their speed.
 constexpr int kZlibLevel = 9;
 constexpr int kZlibWindowBits = 15;
 constexpr int kZlibMemLevel = 8;
@@ -798,8 +798,7 @@ void putU32(char *at, std::uint32_t v)
 
 // File header and BITMAPINFOHEADER of an uncompressed bottom-up bitmap whose
 // rows hold `stride` bytes, followed by its colour table.
-QByteArray bmpHeaders(int w, int h, int bitCount, const QList<QRgb> &palette,
-                      std::uint32_t stride)
+QByteArray bmpHeaders(int w, int h, int bitCount, const QList<QRgb> &palette, std::uint32_t stride)
 {
     const std::uint32_t headers = 14 + 40 + 4 * std::uint32_t(palette.size());
     const std::uint32_t imageSize = stride * std::uint32_t(h);

@@ -23,15 +23,14 @@ constexpr std::uint32_t kMaxChunkLength = 0x7fffffffu;
 std::uint32_t readU32(const char *at)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(at);
-    return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) |
-           (std::uint32_t(b[2]) << 8) | std::uint32_t(b[3]);
+    return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) |
+           std::uint32_t(b[3]);
 }
 
 bool isChunkType(const char *type)
 {
-    return std::all_of(type, type + 4, [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    });
+    return std::all_of(type, type + 4,
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 bool typeIs(const char *type, const char *name)
@@ -176,11 +175,11 @@ QByteArray pngTextChunkData(const PngText &text)
     QByteArray data;
     data.reserve(header + utf8.size());
     data += text.keyword;
-    data.append('\0');        // end of the keyword
-    data.append('\0');        // not compressed
-    data.append('\0');        // compression method (unused)
-    data.append('\0');        // no language tag
-    data.append('\0');        // no translated keyword
+    data.append('\0'); // end of the keyword
+    data.append('\0'); // not compressed
+    data.append('\0'); // compression method (unused)
+    data.append('\0'); // no language tag
+    data.append('\0'); // no translated keyword
     data += utf8;
     return data;
 }
