@@ -53,7 +53,7 @@ echo "optipng -o2 encode $(median_ms optipng -quiet -o2 -clobber -out opt.png in
 ours=$(stat -c %s ours.png)
 opt=$(stat -c %s opt.png)
 echo "ours.png $ours bytes, optipng -o2 $opt bytes, convert $(stat -c %s im.png) bytes"
-echo "ours / optipng = $(awk "BEGIN { printf \"%.3f\", $ours / $opt }") (target <= 1.05)"
+echo "ours / optipng = $(awk "BEGIN { printf \"%.3f\", $ours / $opt }") (target <= 1.0)"
 echo "PSNR ours.png: $(psnr ours.png) (inf = identical)"
 
 echo
