@@ -5,18 +5,20 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <libimagequant.h>
-#include <png.h>
+#include <zlib.h>
 
 namespace quiro {
 
@@ -39,8 +41,7 @@ constexpr int kMaxSide = 16384;
                          .arg(QLatin1String(format), detail));
 }
 
-// The picture as opaque 0xffRRGGBB pixels, whatever its format or alpha.
-QImage opaqueRgb(const QImage &image, const char *format)
+void checkPicture(const QImage &image, const char *format)
 {
     if (image.isNull())
         encodeFailure(format, QStringLiteral("l'image est vide."));
@@ -48,15 +49,49 @@ QImage opaqueRgb(const QImage &image, const char *format)
         encodeFailure(format, QStringLiteral("l'image est trop grande (%1 x %2 pixels).")
                                   .arg(image.width())
                                   .arg(image.height()));
+}
+
+// The picture as opaque 0xffRRGGBB pixels, whatever its format or alpha.
+QImage opaqueRgb(const QImage &image, const char *format)
+{
+    checkPicture(image, format);
     QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
         encodeFailure(format, QStringLiteral("mémoire insuffisante."));
     return rgb;
 }
 
+// The picture as straight (not premultiplied) ARGB32 when it has an alpha
+// channel and at least one pixel is not fully opaque; else a null image, and
+// the picture is written as opaque RGB.
+QImage transparentArgb(const QImage &image, const char *format)
+{
+    checkPicture(image, format);
+    if (!image.hasAlphaChannel())
+        return {};
+    QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    if (argb.isNull())
+        encodeFailure(format, QStringLiteral("mémoire insuffisante."));
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return argb;
+    }
+    return {};
+}
+
 QRgb pixelAt(const QImage &rgb, int x, int y)
 {
     return reinterpret_cast<const QRgb *>(rgb.constScanLine(y))[x] | 0xff000000u;
+}
+
+// A pixel of a transparentArgb picture, every fully transparent pixel made
+// the same 0x00000000: their colour is never seen, so they share one entry.
+QRgb straightPixelAt(const QImage &argb, int x, int y)
+{
+    const QRgb c = reinterpret_cast<const QRgb *>(argb.constScanLine(y))[x];
+    return qAlpha(c) == 0 ? 0u : c;
 }
 
 // The picture as palette indices, when maxColours colours are enough to hold
@@ -67,10 +102,10 @@ struct ExactPalette
     std::vector<std::uint8_t> indices; // one per pixel, row after row
 };
 
-bool findExactPalette(const QImage &rgb, int maxColours, ExactPalette &out)
+// pixel(x, y) gives the colour that decides the index, alpha included.
+template <typename PixelOf>
+bool findExactPalette(int w, int h, int maxColours, PixelOf pixel, ExactPalette &out)
 {
-    const int w = rgb.width();
-    const int h = rgb.height();
     QHash<QRgb, std::uint8_t> lookup;
     out.colours.clear();
     out.indices.assign(std::size_t(w) * std::size_t(h), 0);
@@ -81,7 +116,7 @@ bool findExactPalette(const QImage &rgb, int maxColours, ExactPalette &out)
     bool haveLast = false;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const QRgb c = pixelAt(rgb, x, y);
+            const QRgb c = pixel(x, y);
             if (!haveLast || c != lastColour) {
                 auto it = lookup.constFind(c);
                 if (it == lookup.constEnd()) {
@@ -98,6 +133,13 @@ bool findExactPalette(const QImage &rgb, int maxColours, ExactPalette &out)
         }
     }
     return true;
+}
+
+bool findExactPalette(const QImage &rgb, int maxColours, ExactPalette &out)
+{
+    return findExactPalette(
+        rgb.width(), rgb.height(), maxColours, [&rgb](int x, int y) { return pixelAt(rgb, x, y); },
+        out);
 }
 
 // ---------------------------------------------------------------- GIF
@@ -131,16 +173,28 @@ struct LiqDeleter
 // Quantizes a picture of more than 256 colours with libimagequant. Cartoon
 // art is mostly flat areas, which come out exact either way; half-strength
 // dithering smooths the antialiased edges and gradients without speckling the
-// flat areas next to them.
-void quantizeForGif(const QImage &rgb, ExactPalette &out)
+// flat areas next to them. With a transparency picture, its fully transparent
+// pixels take one palette entry reserved for them, numbered `transparent` on
+// return, and no other pixel takes it; else `transparent` is -1.
+void quantizeForGif(const QImage &rgb, const QImage &argb, ExactPalette &out, int &transparent)
 {
     constexpr float kDithering = 0.5f;
     const int w = rgb.width();
     const int h = rgb.height();
+    const bool withAlpha = !argb.isNull();
+    auto isClear = [&](int x, int y) {
+        return withAlpha && qAlpha(reinterpret_cast<const QRgb *>(argb.constScanLine(y))[x]) == 0;
+    };
     std::vector<unsigned char> rgba(std::size_t(w) * std::size_t(h) * 4);
     unsigned char *p = rgba.data();
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
+            if (isClear(x, y)) {
+                // All the same, so the clear areas dither no error around.
+                for (int i = 0; i < 4; ++i)
+                    *p++ = 0;
+                continue;
+            }
             const QRgb c = pixelAt(rgb, x, y);
             *p++ = qRed(c);
             *p++ = qGreen(c);
@@ -159,6 +213,9 @@ void quantizeForGif(const QImage &rgb, ExactPalette &out)
         liq_image_create_rgba(attr.get(), rgba.data(), w, h, 0));
     if (!image)
         encodeFailure("GIF", QStringLiteral("la réduction des couleurs a échoué."));
+    // The transparent entry is always there, leaving 255 for the rest.
+    if (withAlpha && liq_image_add_fixed_color(image.get(), liq_color{0, 0, 0, 0}) != LIQ_OK)
+        encodeFailure("GIF", QStringLiteral("la réduction des couleurs a échoué."));
     liq_result *rawResult = nullptr;
     const liq_error quantized = liq_image_quantize(image.get(), attr.get(), &rawResult);
     std::unique_ptr<liq_result, LiqDeleter> result(rawResult);
@@ -175,9 +232,46 @@ void quantizeForGif(const QImage &rgb, ExactPalette &out)
     // Read after remapping: the palette gets its final touches during it.
     const liq_palette *palette = liq_get_palette(result.get());
     out.colours.clear();
+    transparent = -1;
     for (unsigned i = 0; i < palette->count; ++i) {
         const liq_color &c = palette->entries[i];
         out.colours.push_back(qRgb(c.r, c.g, c.b));
+        if (withAlpha && transparent < 0 && c.a == 0)
+            transparent = int(i);
+    }
+    if (!withAlpha)
+        return;
+    if (transparent < 0)
+        encodeFailure("GIF", QStringLiteral("la réduction des couleurs a perdu la transparence."));
+    // The remapping weighs alpha like a colour; make sure that exactly the
+    // clear pixels are transparent, each other one taking its nearest opaque
+    // entry should dithering have sent it to a see-through one.
+    std::size_t at = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x, ++at) {
+            std::uint8_t &index = out.indices[at];
+            if (isClear(x, y)) {
+                index = std::uint8_t(transparent);
+            } else if (palette->entries[index].a != 255) {
+                const QRgb c = pixelAt(rgb, x, y);
+                int best = -1;
+                int bestDistance = 0;
+                for (unsigned i = 0; i < palette->count; ++i) {
+                    const liq_color &e = palette->entries[i];
+                    if (e.a != 255)
+                        continue;
+                    const int dr = e.r - qRed(c), dg = e.g - qGreen(c), db = e.b - qBlue(c);
+                    const int distance = dr * dr + dg * dg + db * db;
+                    if (best < 0 || distance < bestDistance) {
+                        best = int(i);
+                        bestDistance = distance;
+                    }
+                }
+                if (best < 0)
+                    encodeFailure("GIF", QStringLiteral("la réduction des couleurs a échoué."));
+                index = std::uint8_t(best);
+            }
+        }
     }
 }
 
@@ -186,9 +280,29 @@ void quantizeForGif(const QImage &rgb, ExactPalette &out)
 QByteArray encodeGif(const QImage &image)
 {
     const QImage rgb = opaqueRgb(image, "GIF");
+    // The other pixels keep the colours an opaque picture would have.
+    const QImage argb = transparentArgb(image, "GIF");
     ExactPalette indexed;
-    if (!findExactPalette(rgb, 256, indexed))
-        quantizeForGif(rgb, indexed);
+    int transparent = -1;
+    if (argb.isNull()) {
+        if (!findExactPalette(rgb, 256, indexed))
+            quantizeForGif(rgb, argb, indexed, transparent);
+    } else {
+        // The clear pixels share the colour 0x00000000, opaque ones never
+        // have alpha 0: one entry for them among the 256.
+        const auto keyOf = [&](int x, int y) {
+            return qAlpha(reinterpret_cast<const QRgb *>(argb.constScanLine(y))[x]) == 0
+                       ? QRgb(0)
+                       : pixelAt(rgb, x, y);
+        };
+        if (findExactPalette(rgb.width(), rgb.height(), 256, keyOf, indexed)) {
+            const auto clear = std::find(indexed.colours.begin(), indexed.colours.end(), QRgb(0));
+            transparent = int(clear - indexed.colours.begin());
+            *clear = qRgb(0, 0, 0);
+        } else {
+            quantizeForGif(rgb, argb, indexed, transparent);
+        }
+    }
 
     // A GIF colour table holds a power of two entries, 2 at least; the extra
     // entries are black and never used.
@@ -217,9 +331,24 @@ QByteArray encodeGif(const QImage &image)
         EGifCloseFile(gif, nullptr);
         gifFailure(failed);
     };
+    // Transparency needs the 1989 version of the format and its graphic
+    // control extension; an opaque picture keeps the 1987 version.
+    if (transparent >= 0)
+        EGifSetGifVersion(gif, true);
     // The screen descriptor copies the colour map, which is ours to free.
     if (EGifPutScreenDesc(gif, w, h, 8, 0, colourMap.get()) == GIF_ERROR)
         closeAfterFailure();
+    if (transparent >= 0) {
+        GraphicsControlBlock control{};
+        control.DisposalMode = DISPOSAL_UNSPECIFIED;
+        control.UserInputFlag = false;
+        control.DelayTime = 0;
+        control.TransparentColor = transparent;
+        GifByteType extension[4];
+        const size_t length = EGifGCBToExtension(&control, extension);
+        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_ERROR)
+            closeAfterFailure();
+    }
     if (EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_ERROR)
         closeAfterFailure();
     for (int y = 0; y < h; ++y) {
@@ -235,142 +364,300 @@ QByteArray encodeGif(const QImage &image)
 
 namespace {
 
-struct PngJob
+// PNG colour types.
+constexpr std::uint8_t kPngRgb = 2;
+constexpr std::uint8_t kPngPalette = 3;
+constexpr std::uint8_t kPngRgba = 6;
+
+// The pixels as PNG stores them, before compression: the header fields, the
+// PLTE and tRNS data when there are any, and every row behind its filter byte.
+struct PngPixels
 {
-    QByteArray *out = nullptr;
     int width = 0;
     int height = 0;
-    int colourType = 0;
-    int bitDepth = 8;
-    const png_color *palette = nullptr;
-    int paletteSize = 0;
-    png_bytep *rows = nullptr;
-    char message[256] = {};
+    std::uint8_t bitDepth = 8;
+    std::uint8_t colourType = kPngRgb;
+    QByteArray palette;      // PLTE: 3 bytes an entry
+    QByteArray transparency; // tRNS: alphas of the first entries, or the RGB key
+    std::vector<std::uint8_t> rows;
 };
 
-void pngError(png_structp png, png_const_charp message)
+// Room for the rows, each behind its filter byte. Every row is left
+// unfiltered (filter byte 0): on flat art with antialiased edges, the other
+// filters turn long runs of one colour into runs of zeros only to break them
+// at every edge, and each of them, alone or chosen row by row, came out larger
+// on the avatars we write.
+std::uint8_t *allocateRows(PngPixels &png, std::size_t rowBytes)
 {
-    auto *job = static_cast<PngJob *>(png_get_error_ptr(png));
-    std::snprintf(job->message, sizeof job->message, "%s", message ? message : "?");
-    png_longjmp(png, 1);
+    png.rows.assign((rowBytes + 1) * std::size_t(png.height), 0);
+    return png.rows.data();
 }
 
-void pngWarning(png_structp, png_const_charp) {}
-
-void pngAppend(png_structp png, png_bytep data, png_size_t length)
+// Indices packed at the smallest bit depth that holds them, leftmost pixel in
+// the high bits.
+void packIndices(PngPixels &png, const ExactPalette &indexed)
 {
-    auto *job = static_cast<PngJob *>(png_get_io_ptr(png));
-    bool appended = true;
+    const int count = int(indexed.colours.size());
+    png.colourType = kPngPalette;
+    png.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
+    const int perByte = 8 / png.bitDepth;
+    const std::size_t rowBytes = (std::size_t(png.width) + perByte - 1) / perByte;
+    std::uint8_t *out = allocateRows(png, rowBytes);
+    for (int y = 0; y < png.height; ++y) {
+        std::uint8_t *row = out + (rowBytes + 1) * y + 1;
+        const std::uint8_t *index = indexed.indices.data() + std::size_t(y) * png.width;
+        for (int x = 0; x < png.width; ++x) {
+            const int shift = 8 - png.bitDepth * (x % perByte + 1);
+            row[x / perByte] |= std::uint8_t(index[x] << shift);
+        }
+    }
+}
+
+void appendRgb(QByteArray &to, QRgb c)
+{
+    to.append(char(qRed(c)));
+    to.append(char(qGreen(c)));
+    to.append(char(qBlue(c)));
+}
+
+PngPixels opaquePngPixels(const QImage &rgb)
+{
+    PngPixels png;
+    png.width = rgb.width();
+    png.height = rgb.height();
+    ExactPalette indexed;
+    if (findExactPalette(rgb, 256, indexed)) {
+        for (QRgb c : indexed.colours)
+            appendRgb(png.palette, c);
+        packIndices(png, indexed);
+        return png;
+    }
+    const std::size_t rowBytes = std::size_t(png.width) * 3;
+    std::uint8_t *out = allocateRows(png, rowBytes);
+    for (int y = 0; y < png.height; ++y) {
+        std::uint8_t *p = out + (rowBytes + 1) * y + 1;
+        for (int x = 0; x < png.width; ++x) {
+            const QRgb c = pixelAt(rgb, x, y);
+            *p++ = std::uint8_t(qRed(c));
+            *p++ = std::uint8_t(qGreen(c));
+            *p++ = std::uint8_t(qBlue(c));
+        }
+    }
+    return png;
+}
+
+// A colour that no pixel of the picture has, to stand for the transparent
+// ones, or nothing when the picture uses all 16,777,216 colours.
+std::optional<QRgb> unusedColour(const QImage &argb)
+{
+    std::vector<std::uint64_t> used((1u << 24) / 64, 0);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(row[x]) == 0)
+                continue;
+            const std::uint32_t rgb = row[x] & 0xffffffu;
+            used[rgb / 64] |= std::uint64_t(1) << (rgb % 64);
+        }
+    }
+    for (std::size_t word = 0; word < used.size(); ++word)
+        if (used[word] != ~std::uint64_t(0))
+            for (int bit = 0; bit < 64; ++bit)
+                if (!(used[word] & (std::uint64_t(1) << bit)))
+                    return QRgb(0xff000000u | std::uint32_t(word * 64 + bit));
+    return std::nullopt;
+}
+
+// A picture with transparency: a palette with the alphas in tRNS when at most
+// 256 colours (fully transparent pixels count as one); else RGB with one
+// colour no pixel uses marked transparent in tRNS, when every pixel is either
+// opaque or fully transparent; else RGBA.
+PngPixels transparentPngPixels(const QImage &argb)
+{
+    PngPixels png;
+    png.width = argb.width();
+    png.height = argb.height();
+    ExactPalette indexed;
+    if (findExactPalette(
+            png.width, png.height, 256,
+            [&argb](int x, int y) { return straightPixelAt(argb, x, y); }, indexed)) {
+        // Entries that are not opaque go first, so that tRNS lists only them.
+        const int count = int(indexed.colours.size());
+        std::vector<int> order(count);
+        for (int i = 0; i < count; ++i)
+            order[i] = i;
+        std::stable_partition(order.begin(), order.end(), [&indexed](int i) {
+            return qAlpha(indexed.colours[std::size_t(i)]) != 255;
+        });
+        std::vector<std::uint8_t> newIndex(count);
+        ExactPalette sorted;
+        for (int i = 0; i < count; ++i) {
+            newIndex[std::size_t(order[i])] = std::uint8_t(i);
+            const QRgb c = indexed.colours[std::size_t(order[i])];
+            sorted.colours.push_back(c);
+            appendRgb(png.palette, c);
+            if (qAlpha(c) != 255)
+                png.transparency.append(char(qAlpha(c)));
+        }
+        sorted.indices = std::move(indexed.indices);
+        for (std::uint8_t &index : sorted.indices)
+            index = newIndex[index];
+        packIndices(png, sorted);
+        return png;
+    }
+
+    bool opaqueOrClear = true;
+    for (int y = 0; y < png.height && opaqueOrClear; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < png.width; ++x)
+            if (qAlpha(row[x]) != 0 && qAlpha(row[x]) != 255) {
+                opaqueOrClear = false;
+                break;
+            }
+    }
+    const std::optional<QRgb> key = opaqueOrClear ? unusedColour(argb) : std::nullopt;
+    if (key) {
+        // tRNS for RGB: the key's three samples as 16-bit numbers.
+        for (const int sample : {qRed(*key), qGreen(*key), qBlue(*key)}) {
+            png.transparency.append('\0');
+            png.transparency.append(char(sample));
+        }
+        const std::size_t rowBytes = std::size_t(png.width) * 3;
+        std::uint8_t *out = allocateRows(png, rowBytes);
+        for (int y = 0; y < png.height; ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            std::uint8_t *p = out + (rowBytes + 1) * y + 1;
+            for (int x = 0; x < png.width; ++x) {
+                const QRgb c = qAlpha(row[x]) == 0 ? *key : row[x];
+                *p++ = std::uint8_t(qRed(c));
+                *p++ = std::uint8_t(qGreen(c));
+                *p++ = std::uint8_t(qBlue(c));
+            }
+        }
+        return png;
+    }
+
+    png.colourType = kPngRgba;
+    const std::size_t rowBytes = std::size_t(png.width) * 4;
+    std::uint8_t *out = allocateRows(png, rowBytes);
+    for (int y = 0; y < png.height; ++y) {
+        std::uint8_t *p = out + (rowBytes + 1) * y + 1;
+        for (int x = 0; x < png.width; ++x) {
+            const QRgb c = straightPixelAt(argb, x, y);
+            *p++ = std::uint8_t(qRed(c));
+            *p++ = std::uint8_t(qGreen(c));
+            *p++ = std::uint8_t(qBlue(c));
+            *p++ = std::uint8_t(qAlpha(c));
+        }
+    }
+    return png;
+}
+
+void putBigEndian(char *at, std::uint32_t v)
+{
+    at[0] = char(v >> 24);
+    at[1] = char((v >> 16) & 0xff);
+    at[2] = char((v >> 8) & 0xff);
+    at[3] = char(v & 0xff);
+}
+
+// Ends the chunk whose length field starts at `start`: fills in the length
+// and appends the checksum of its type and data.
+void closeChunk(QByteArray &out, qsizetype start)
+{
+    const qsizetype length = out.size() - start - 8;
+    putBigEndian(out.data() + start, std::uint32_t(length));
+    const uLong crc =
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(out.constData() + start + 4),
+              uInt(length + 4));
+    char stored[4];
+    putBigEndian(stored, std::uint32_t(crc));
+    out.append(stored, 4);
+}
+
+void appendChunk(QByteArray &out, const char *type, const QByteArray &data)
+{
+    const qsizetype start = out.size();
+    out.append(8, '\0');
+    std::memcpy(out.data() + start + 4, type, 4);
+    out += data;
+    closeChunk(out, start);
+}
+
+// zlib at its strongest level, with its default window and hash memory.
+// Weighed on the avatars we write (the stage snapshot at every final size,
+// with and without sign board text): libdeflate 1.14 comes out larger at its
+// levels 6 to 9, and its levels 10 to 12, smaller on the large sizes, take 1.5
+// to 8 times as long as this on such repetitive data; zlib's lower levels or
+// shorter match searches trade 0.6 % or more in size for their speed.
+constexpr int kZlibLevel = 9;
+constexpr int kZlibWindowBits = 15;
+constexpr int kZlibMemLevel = 8;
+
+// Compresses the rows straight into an IDAT chunk at the end of out.
+void appendImageData(QByteArray &out, const std::vector<std::uint8_t> &rows)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, kZlibLevel, Z_DEFLATED, kZlibWindowBits, kZlibMemLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        encodeFailure("PNG", QStringLiteral("mémoire insuffisante."));
+    // A whole picture's rows (1 GiB at most) and their bound fit in a chunk.
+    const uLong bound = deflateBound(&stream, uLong(rows.size()));
+    const qsizetype start = out.size();
+    bool grown = true;
     try {
-        job->out->append(reinterpret_cast<const char *>(data), qsizetype(length));
+        out.resize(start + 8 + qsizetype(bound));
     } catch (...) {
-        appended = false;
+        grown = false;
     }
-    // Jump out only once the catch block is left.
-    if (!appended)
-        png_error(png, "out of memory");
-}
-
-void pngFlush(png_structp) {}
-
-// libpng reports errors by longjmp, which must not cross any C++ object with a
-// destructor: everything with one lives in the caller, and this frame holds
-// plain pointers only.
-bool runPngJob(PngJob &job)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, pngError, pngWarning);
-    if (!png) {
-        std::snprintf(job.message, sizeof job.message, "out of memory");
-        return false;
+    if (!grown) {
+        deflateEnd(&stream);
+        encodeFailure("PNG", QStringLiteral("mémoire insuffisante."));
     }
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        std::snprintf(job.message, sizeof job.message, "out of memory");
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &job, pngAppend, pngFlush);
-    png_set_IHDR(png, info, png_uint_32(job.width), png_uint_32(job.height), job.bitDepth,
-                 job.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (job.palette)
-        png_set_PLTE(png, info, job.palette, job.paletteSize);
-    // Flat art compresses best unfiltered: filters turn long runs of one
-    // colour into runs of zeros only to break them at every edge.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 9);
-    png_set_compression_mem_level(png, 9);
-    png_write_info(png, info);
-    png_write_image(png, job.rows);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    std::memcpy(out.data() + start + 4, "IDAT", 4);
+    stream.next_in = const_cast<Bytef *>(rows.data());
+    stream.avail_in = uInt(rows.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data() + start + 8);
+    stream.avail_out = uInt(bound);
+    const int status = deflate(&stream, Z_FINISH);
+    const uLong written = stream.total_out;
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        encodeFailure("PNG", QStringLiteral("la compression a échoué (code %1).").arg(status));
+    out.resize(start + 8 + qsizetype(written));
+    closeChunk(out, start);
 }
 
 } // namespace
 
-QByteArray encodePng(const QImage &image)
+QByteArray encodePng(const QImage &image, const QList<PngText> &texts)
 {
-    const QImage rgb = opaqueRgb(image, "PNG");
-    const int w = rgb.width();
-    const int h = rgb.height();
+    // Checked first, so that a bad keyword costs no compression.
+    QList<QByteArray> textChunks;
+    for (const PngText &text : texts)
+        textChunks.append(pngTextChunkData(text));
 
-    PngJob job;
-    std::vector<png_color> palette;
-    std::vector<png_byte> pixels;
-    std::size_t stride = 0;
-    ExactPalette indexed;
-    if (findExactPalette(rgb, 256, indexed)) {
-        const int count = int(indexed.colours.size());
-        job.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
-        job.colourType = PNG_COLOR_TYPE_PALETTE;
-        for (QRgb c : indexed.colours)
-            palette.push_back(
-                png_color{png_byte(qRed(c)), png_byte(qGreen(c)), png_byte(qBlue(c))});
-        job.palette = palette.data();
-        job.paletteSize = count;
-        // Pack the indices, leftmost pixel in the high bits.
-        const int perByte = 8 / job.bitDepth;
-        stride = (std::size_t(w) + perByte - 1) / perByte;
-        pixels.assign(stride * h, 0);
-        for (int y = 0; y < h; ++y) {
-            png_byte *row = pixels.data() + stride * y;
-            const std::uint8_t *index = indexed.indices.data() + std::size_t(y) * w;
-            for (int x = 0; x < w; ++x) {
-                const int shift = 8 - job.bitDepth * (x % perByte + 1);
-                row[x / perByte] |= png_byte(index[x] << shift);
-            }
-        }
-    } else {
-        job.colourType = PNG_COLOR_TYPE_RGB;
-        stride = std::size_t(w) * 3;
-        pixels.resize(stride * h);
-        png_byte *p = pixels.data();
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const QRgb c = pixelAt(rgb, x, y);
-                *p++ = png_byte(qRed(c));
-                *p++ = png_byte(qGreen(c));
-                *p++ = png_byte(qBlue(c));
-            }
-        }
-    }
-    std::vector<png_bytep> rows(h);
-    for (int y = 0; y < h; ++y)
-        rows[y] = pixels.data() + stride * y;
+    const QImage argb = transparentArgb(image, "PNG");
+    const PngPixels png =
+        argb.isNull() ? opaquePngPixels(opaqueRgb(image, "PNG")) : transparentPngPixels(argb);
 
-    QByteArray out;
-    job.out = &out;
-    job.width = w;
-    job.height = h;
-    job.rows = rows.data();
-    if (!runPngJob(job))
-        encodeFailure("PNG", QStringLiteral("erreur de la bibliothèque PNG (%1).")
-                                 .arg(QString::fromLatin1(job.message)));
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header(13, '\0');
+    putBigEndian(header.data(), std::uint32_t(png.width));
+    putBigEndian(header.data() + 4, std::uint32_t(png.height));
+    header[8] = char(png.bitDepth);
+    header[9] = char(png.colourType);
+    // Compression, filter method and interlacing stay 0: deflate, the five
+    // standard filters, no interlacing.
+    appendChunk(out, "IHDR", header);
+    if (!png.palette.isEmpty())
+        appendChunk(out, "PLTE", png.palette);
+    if (!png.transparency.isEmpty())
+        appendChunk(out, "tRNS", png.transparency);
+    for (const QByteArray &chunk : textChunks)
+        appendChunk(out, "iTXt", chunk);
+    appendImageData(out, png.rows);
+    appendChunk(out, "IEND", {});
     return out;
 }
 
@@ -511,8 +798,7 @@ void putU32(char *at, std::uint32_t v)
 
 // File header and BITMAPINFOHEADER of an uncompressed bottom-up bitmap whose
 // rows hold `stride` bytes, followed by its colour table.
-QByteArray bmpHeaders(int w, int h, int bitCount, const QList<QRgb> &palette,
-                      std::uint32_t stride)
+QByteArray bmpHeaders(int w, int h, int bitCount, const QList<QRgb> &palette, std::uint32_t stride)
 {
     const std::uint32_t headers = 14 + 40 + 4 * std::uint32_t(palette.size());
     const std::uint32_t imageSize = stride * std::uint32_t(h);
@@ -615,8 +901,12 @@ QImage stretchNearest(const QImage &src, int w, int h)
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
         throw QuiroError(
             QStringLiteral("Taille d'image finale impossible : %1 x %2 pixels.").arg(w).arg(h));
-    const QImage rgb = src.convertToFormat(QImage::Format_RGB32);
-    QImage dst(w, h, QImage::Format_RGB32);
+    // Straight ARGB keeps alpha; premultiplied input becomes straight, the
+    // form the encoders read.
+    const QImage::Format format =
+        src.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage rgb = src.convertToFormat(format);
+    QImage dst(w, h, format);
     if (rgb.isNull() || dst.isNull())
         throw QuiroError(QStringLiteral("Mémoire insuffisante pour l'image finale."));
     const std::int64_t srcW = rgb.width();

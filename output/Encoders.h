@@ -1,7 +1,10 @@
 #pragma once
 
+#include "output/PngText.h"
+
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 
 #include <array>
 
@@ -26,10 +29,21 @@ struct FormatSpec
 // One row per radio group item, in the group's order.
 extern const std::array<FormatSpec, 4> kFormats;
 
-// Each encoder takes any picture, treats it as opaque RGB and returns the whole
-// file. A failure throws QuiroError with a French message.
+// Each encoder takes any picture and returns the whole file. A failure throws
+// QuiroError with a French message. GIF and PNG keep transparency: a picture
+// with an alpha channel and at least one pixel that is not fully opaque is
+// written with it; any other picture is written as opaque RGB. JPEG and BMP
+// always write opaque RGB, a transparent pixel's colour as it is.
+
+// Exact colours when at most 256 (255 and a transparent entry when there is
+// transparency), else reduced to 256 (255 and the transparent one). Only fully
+// transparent pixels (alpha 0) are transparent; the others are written opaque.
 QByteArray encodeGif(const QImage &image);
-QByteArray encodePng(const QImage &image);
+// Lossless. A palette of 1 to 8 bits when the picture holds at most 256
+// colours (fully transparent pixels count as one), else 8-bit RGB, or RGBA
+// when some pixel is partly transparent. The texts go into iTXt chunks ahead
+// of the pixels; a bad keyword or a text too long throws QuiroError.
+QByteArray encodePng(const QImage &image, const QList<PngText> &texts = {});
 // Quality 90 is the export's; the strip built into the window uses its own.
 QByteArray encodeJpeg(const QImage &image, int quality = 90);
 // A 24-bit uncompressed bottom-up bitmap.
@@ -40,6 +54,7 @@ QByteArray encodeImage(const QImage &image, ExportFormat format);
 
 // Stretches src to w x h without smoothing, each axis on its own, so the
 // proportions are not kept. See the definition for the exact pixel mapping.
+// The result is ARGB32 when src has an alpha channel, else RGB32.
 QImage stretchNearest(const QImage &src, int w, int h);
 
 } // namespace quiro

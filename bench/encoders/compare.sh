@@ -1,8 +1,14 @@
 #!/bin/sh
 # Compares our encoders with ImageMagick's convert and with optipng on one
-# cartoon-like 345 x 385 picture. Run by hand:
+# cartoon-like 345 x 385 picture, then our PNG writer on real avatars at the
+# four final sizes (opaque and transparent, with and without sign board text)
+# and two flat pictures: one line per picture with our bytes against
+# optipng -o2's on the same pixels, and our encodePng time (in-process) against
+# the wall-clock time of "convert in.bmp out.png". Run by hand from the
+# source folder, after building:
 #   bench/encoders/compare.sh [path/to/bench_encoders] [work folder]
-# Needs imagemagick and optipng.
+# Needs imagemagick and optipng; the avatars need the part files of the
+# build's run/Faces.
 set -eu
 
 BENCH=${1:-build/bench/encoders/bench_encoders}
@@ -47,7 +53,7 @@ echo "optipng -o2 encode $(median_ms optipng -quiet -o2 -clobber -out opt.png in
 ours=$(stat -c %s ours.png)
 opt=$(stat -c %s opt.png)
 echo "ours.png $ours bytes, optipng -o2 $opt bytes, convert $(stat -c %s im.png) bytes"
-echo "ours / optipng = $(awk "BEGIN { printf \"%.3f\", $ours / $opt }") (target <= 1.05)"
+echo "ours / optipng = $(awk "BEGIN { printf \"%.3f\", $ours / $opt }") (target <= 1.0)"
 echo "PSNR ours.png: $(psnr ours.png) (inf = identical)"
 
 echo
@@ -61,5 +67,36 @@ echo
 echo "== BMP"
 echo "convert bmp encode $(median_ms convert in.bmp im.bmp) ms"
 echo "PSNR ours.bmp: $(psnr ours.bmp) (inf = identical)"
+echo
+echo "== PNG of real avatars (ms: medians of 15 runs taken in turns)"
+mkdir -p avatars/optipng
+{
+printf '%-28s %-8s %6s %5s %8s %8s %6s %8s %8s %6s %s\n' picture size colours alpha \
+    ours optipng ratio ours_ms conv_ms ratio pixels
+while IFS="$(printf '\t')" read -r name size colours alpha bytes ms conv; do
+    optipng -quiet -o2 -clobber -out "avatars/optipng/$name.png" "avatars/$name.bmp"
+    opt=$(stat -c %s "avatars/optipng/$name.png")
+    # Our PNG must hold the BMP's pixels; a transparent picture's BMP was
+    # made from our PNG, so there is nothing to check for it here.
+    same=-
+    if [ "$alpha" = no ]; then
+        ae=$(compare -metric AE "avatars/$name.bmp" "avatars/$name.png" null: 2>&1 || true)
+        if [ "$ae" = 0 ]; then same=same; else same="DIFFER($ae)"; fi
+    fi
+    printf '%-28s %-8s %6s %5s %8s %8s %6s %8s %8s %6s %s\n' "$name" "$size" "$colours" "$alpha" \
+        "$bytes" "$opt" "$(awk "BEGIN { printf \"%.3f\", $bytes / $opt }")" \
+        "$ms" "$conv" "$(awk "BEGIN { printf \"%.2f\", $ms / $conv }")" "$same"
+done < avatars/pngs.tsv
+} > avatars/table.txt
+cat avatars/table.txt
+awk 'NR > 1 {
+        n++; if ($7 > maxb) maxb = $7; if ($10 > maxt) maxt = $10
+        if ($7 <= 1.0) okb++; if ($10 <= 0.5) okt++
+     }
+     END {
+        printf "%d pictures: bytes/optipng <= 1.0 for %d, largest %.3f; ", n, okb, maxb
+        printf "time/convert <= 0.5 for %d, largest %.2f\n", okt, maxt
+     }' avatars/table.txt
+
 echo
 echo "files in $WORK"

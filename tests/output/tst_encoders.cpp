@@ -5,10 +5,13 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ImageCompare.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -66,6 +69,196 @@ QImage cartoon(int w, int h)
     painter.setPen(QPen(QColor(120, 60, 20), 2));
     painter.drawLine(QPointF(w * 0.1, h * 0.9), QPointF(w * 0.9, h * 0.75));
     painter.end();
+    return image;
+}
+
+// The same shapes without antialiasing on a plain background: a handful of
+// flat colours, written with a palette.
+QImage flatCartoon(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(qRgb(200, 230, 255));
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.setBrush(QColor(250, 200, 60));
+    painter.drawEllipse(QRectF(w * 0.2, h * 0.15, w * 0.6, h * 0.55));
+    painter.setBrush(QColor(30, 90, 200));
+    painter.drawEllipse(QRectF(w * 0.35, h * 0.3, w * 0.08, h * 0.1));
+    painter.drawEllipse(QRectF(w * 0.57, h * 0.3, w * 0.08, h * 0.1));
+    painter.setBrush(QColor(200, 40, 40));
+    painter.drawChord(QRectF(w * 0.35, h * 0.4, w * 0.3, h * 0.2), 180 * 16, 180 * 16);
+    painter.setPen(QPen(QColor(120, 60, 20), 2));
+    painter.drawLine(QPointF(w * 0.1, h * 0.9), QPointF(w * 0.9, h * 0.75));
+    painter.end();
+    return image;
+}
+
+// A smooth two-way gradient made by arithmetic alone, so that its pixels do
+// not depend on the painter: 1,200 colours at 40 x 30.
+QImage gradient(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x * 6, y * 8, (x + y) * 3));
+    return image;
+}
+
+// The gradient with a fully transparent border two pixels wide, whose hidden
+// colours are kept (ARGB32 is not premultiplied).
+QImage gradientWithClearBorder(int w, int h)
+{
+    QImage image = gradient(w, h).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2)
+                image.setPixel(x, y, image.pixel(x, y) & 0x00ffffffu);
+    return image;
+}
+
+// ---- transparency fixtures and checks
+
+// The picture with its border `width` pixels wide made fully transparent,
+// the hidden colours kept (ARGB32 is not premultiplied).
+QImage withClearBorder(const QImage &image, int width = 2)
+{
+    QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (x < width || y < width || x >= argb.width() - width || y >= argb.height() - width)
+                argb.setPixel(x, y, argb.pixel(x, y) & 0x00ffffffu);
+    return argb;
+}
+
+// `colours` opaque colours in blocks, then one fully transparent pixel in the
+// last corner.
+QImage coloursAndOneClearPixel(int w, int h, int colours)
+{
+    QImage image = fewColours(w, h, colours).convertToFormat(QImage::Format_ARGB32);
+    image.setPixel(w - 1, h - 1, 0u);
+    return image;
+}
+
+// Alpha climbing from 0 to 255 across, over the gradient: partly transparent
+// pixels of many colours.
+QImage alphaRamp(int w, int h)
+{
+    QImage image = gradient(w, h).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y,
+                           (image.pixel(x, y) & 0x00ffffffu) | (QRgb(x * 255 / (w - 1)) << 24));
+    return image;
+}
+
+// A few colours at alpha 255, 128 and 0.
+QImage fewColoursHalfSeen(int w, int h)
+{
+    QImage image = fewColours(w, h, 5).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = image.pixel(x, y) & 0x00ffffffu;
+            image.setPixel(x, y, c | (QRgb(y % 3 == 0 ? 255 : y % 3 == 1 ? 128 : 0) << 24));
+        }
+    return image;
+}
+
+// The first 300 colours counted up from black, each on a pixel, then a fully
+// transparent one: the colours at the bottom of the range are all taken, so
+// an RGB file cannot mark one of them as the transparent colour.
+QImage lowColoursTaken(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, 0xff000000u | QRgb((y * w + x) % 300));
+    image.setPixel(w - 1, h - 1, 0u);
+    return image;
+}
+
+// Empty when `back` shows `expected` (any pixel format): alpha 0 exactly
+// where expected has alpha 0, and the same colour and alpha elsewhere.
+// `colourTolerance` is the largest difference allowed per colour channel.
+QString firstAlphaDifference(const QImage &expected, const QImage &back, int colourTolerance = 0)
+{
+    const QImage a = expected.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = back.convertToFormat(QImage::Format_ARGB32);
+    if (a.size() != b.size())
+        return QStringLiteral("sizes %1x%2 and %3x%4")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const bool same = qAlpha(p) == 0
+                                  ? qAlpha(q) == 0
+                                  : qAlpha(q) == qAlpha(p) &&
+                                        std::abs(qRed(p) - qRed(q)) <= colourTolerance &&
+                                        std::abs(qGreen(p) - qGreen(q)) <= colourTolerance &&
+                                        std::abs(qBlue(p) - qBlue(q)) <= colourTolerance;
+            if (!same)
+                return QStringLiteral("pixel (%1, %2): #%3 and #%4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(p, 8, 16, QLatin1Char('0'))
+                    .arg(q, 8, 16, QLatin1Char('0'));
+        }
+    return {};
+}
+
+// The chunk types of a PNG in file order, read with no help from the code
+// under test; "?" marks a chunk that runs past the end.
+QList<QByteArray> chunkTypes(const QByteArray &png)
+{
+    QList<QByteArray> types;
+    qsizetype at = 8;
+    while (at + 12 <= png.size()) {
+        const auto *b = reinterpret_cast<const unsigned char *>(png.constData() + at);
+        const qsizetype length = (qsizetype(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
+        if (at + 12 + length > png.size()) {
+            types.append("?");
+            break;
+        }
+        types.append(png.mid(at + 4, 4));
+        at += 12 + length;
+    }
+    return types;
+}
+
+// Bit depth and colour type from a PNG's header.
+QPair<int, int> depthAndColourType(const QByteArray &png)
+{
+    return {static_cast<unsigned char>(png.at(24)), static_cast<unsigned char>(png.at(25))};
+}
+
+// ImageMagick reading a file: "" and its pixels (straight RGBA, 4 bytes a
+// pixel), or what went wrong. Anything on its error output is a failure too.
+QString imageMagickPixels(const QString &path, QByteArray &rgba)
+{
+    QProcess convert;
+    convert.start(QStringLiteral("convert"), {path, QStringLiteral("rgba:-")});
+    if (!convert.waitForFinished(60000) || convert.exitCode() != 0)
+        return QStringLiteral("convert failed: %1")
+            .arg(QString::fromLocal8Bit(convert.readAllStandardError()));
+    const QByteArray errors = convert.readAllStandardError();
+    if (!errors.isEmpty())
+        return QStringLiteral("convert complained: %1").arg(QString::fromLocal8Bit(errors));
+    rgba = convert.readAllStandardOutput();
+    return {};
+}
+
+QImage fromRgbaBytes(const QByteArray &rgba, int w, int h)
+{
+    if (rgba.size() != qsizetype(w) * h * 4)
+        return {};
+    QImage image(w, h, QImage::Format_ARGB32);
+    const auto *p = reinterpret_cast<const unsigned char *>(rgba.constData());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x, p += 4)
+            image.setPixel(x, y, qRgba(p[0], p[1], p[2], p[3]));
     return image;
 }
 
@@ -196,8 +389,20 @@ private slots:
     void exactRoundTrip();
     void emptyPictureIsRefused_data();
     void emptyPictureIsRefused();
+    void opaqueBytesUnchanged_data();
+    void opaqueBytesUnchanged();
+    void pngNoLargerThanBefore_data();
+    void pngNoLargerThanBefore();
+    void pngLayoutRoundTrip_data();
+    void pngLayoutRoundTrip();
+    void imageMagickReadsOurPngs_data();
+    void imageMagickReadsOurPngs();
+    void gifTransparency_data();
+    void gifTransparency();
     void gifOfManyColoursStaysClose();
     void jpegKeepsFullColourResolution();
+    void stretchKeepsAlpha_data();
+    void stretchKeepsAlpha();
     void stretchMapping_data();
     void stretchMapping();
     void stretchFillsTarget();
@@ -215,12 +420,12 @@ void TestEncoders::exactRoundTrip_data()
     QTest::newRow("bmp_many_colours") << ExportFormat::Bmp << cartoon(64, 48);
     QTest::newRow("png_two_colours_1bit") << ExportFormat::Png << fewColours(37, 23, 2);
     QTest::newRow("png_five_colours_4bit") << ExportFormat::Png << fewColours(37, 23, 5);
-    QTest::newRow("png_256_colours_full_palette") << ExportFormat::Png << fewColours(61, 23, 256);
-    QTest::newRow("png_257_colours_rgb") << ExportFormat::Png << fewColours(61, 23, 257);
+    QTest::newRow("png_256_colours_full_palette") << ExportFormat::Png << fewColours(64, 32, 256);
+    QTest::newRow("png_257_colours_rgb") << ExportFormat::Png << fewColours(64, 32, 257);
     QTest::newRow("png_many_colours") << ExportFormat::Png << cartoon(64, 48);
     QTest::newRow("gif_one_colour") << ExportFormat::Gif << fewColours(9, 5, 1);
     QTest::newRow("gif_three_colours_padded_table") << ExportFormat::Gif << fewColours(37, 23, 3);
-    QTest::newRow("gif_256_colours_full_table") << ExportFormat::Gif << fewColours(61, 23, 256);
+    QTest::newRow("gif_256_colours_full_table") << ExportFormat::Gif << fewColours(64, 32, 256);
     QImage withAlpha = fewColours(20, 10, 4).convertToFormat(QImage::Format_ARGB32);
     QTest::newRow("png_alpha_input_written_opaque") << ExportFormat::Png << withAlpha;
 }
@@ -257,6 +462,214 @@ void TestEncoders::emptyPictureIsRefused()
     }
     QVERIFY2(message.startsWith(QStringLiteral("Impossible d'encoder l'image")),
              qPrintable(message));
+}
+
+void TestEncoders::opaqueBytesUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("sha256");
+    // SHA-256 of the files written before the encoders learnt transparency:
+    // opaque pictures must still give these very bytes.
+    QTest::newRow("gif_exact_palette")
+        << encodeGif(fewColours(37, 23, 5))
+        << QByteArray("ca5e45a470b519deec83e5ef2c5d42b5190719bdd5a2e373fd12587236540f5c");
+    QTest::newRow("gif_quantized")
+        << encodeGif(gradient(40, 30))
+        << QByteArray("482c3c9e6f7112013c1be979255042865d5bde800960977b3b4c968170374d39");
+    QTest::newRow("gif_argb_input_all_opaque")
+        << encodeGif(fewColours(37, 23, 5).convertToFormat(QImage::Format_ARGB32))
+        << QByteArray("ca5e45a470b519deec83e5ef2c5d42b5190719bdd5a2e373fd12587236540f5c");
+    QTest::newRow("jpeg")
+        << encodeJpeg(gradient(40, 30))
+        << QByteArray("86074d8c456cb0f999211bc6e460475bcf14ae9f4f484179c4c69d7125279c48");
+    QTest::newRow("bmp") << encodeBmp(gradient(41, 30))
+                         << QByteArray(
+                                "ad2aab439d049fbccdcd7d35189c8ac4c6418fb6a7618117e1ee965496d9bf0d");
+    QTest::newRow("bmp_of_argb_input")
+        << encodeBmp(gradient(41, 30).convertToFormat(QImage::Format_ARGB32))
+        << QByteArray("ad2aab439d049fbccdcd7d35189c8ac4c6418fb6a7618117e1ee965496d9bf0d");
+    // JPEG and BMP write a transparent pixel's colour as it is.
+    QTest::newRow("jpeg_of_transparent_input")
+        << encodeJpeg(gradientWithClearBorder(40, 30))
+        << QByteArray("86074d8c456cb0f999211bc6e460475bcf14ae9f4f484179c4c69d7125279c48");
+    QTest::newRow("bmp_of_transparent_input")
+        << encodeBmp(gradientWithClearBorder(41, 30))
+        << QByteArray("ad2aab439d049fbccdcd7d35189c8ac4c6418fb6a7618117e1ee965496d9bf0d");
+    QTest::newRow("indexed_bmp")
+        << encodeIndexedBmp(fewColours(37, 23, 5).convertToFormat(QImage::Format_Indexed8))
+        << QByteArray("c18c374fc880f41a2da64c2891a81f90d94df21d166f7ea221869fe9a6d5a8d4");
+}
+
+void TestEncoders::opaqueBytesUnchanged()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, sha256);
+    QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), sha256);
+}
+
+void TestEncoders::pngNoLargerThanBefore_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("bytesBefore");
+    // Sizes written by libpng with zlib level 9 and no filtering.
+    QTest::newRow("flat_art_palette_345x385") << flatCartoon(345, 385) << 1447;
+    QTest::newRow("antialiased_art_rgb_345x385") << cartoon(345, 385) << 17515;
+}
+
+void TestEncoders::pngNoLargerThanBefore()
+{
+    QFETCH(QImage, image);
+    QFETCH(int, bytesBefore);
+    const QByteArray png = encodePng(image);
+    qInfo("%lld bytes, %d before", qlonglong(png.size()), bytesBefore);
+    QVERIFY2(png.size() <= bytesBefore, qPrintable(QString::number(png.size())));
+}
+
+void TestEncoders::pngLayoutRoundTrip_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("bitDepth");
+    QTest::addColumn<int>("colourType"); // 2 RGB, 3 palette, 6 RGBA
+    QTest::addColumn<bool>("transparencyChunk");
+    QTest::newRow("opaque_2_colours_palette_1bit") << fewColours(37, 23, 2) << 1 << 3 << false;
+    QTest::newRow("opaque_5_colours_palette_4bit") << fewColours(37, 23, 5) << 4 << 3 << false;
+    QTest::newRow("opaque_256_colours_palette_8bit") << fewColours(64, 32, 256) << 8 << 3 << false;
+    QTest::newRow("opaque_257_colours_rgb") << fewColours(64, 32, 257) << 8 << 2 << false;
+    QTest::newRow("argb_all_opaque_written_opaque")
+        << fewColours(37, 23, 5).convertToFormat(QImage::Format_ARGB32) << 4 << 3 << false;
+    QTest::newRow("clear_border_palette_with_trns")
+        << withClearBorder(fewColours(37, 23, 5)) << 4 << 3 << true;
+    QTest::newRow("255_colours_and_clear_fill_the_palette")
+        << coloursAndOneClearPixel(64, 32, 255) << 8 << 3 << true;
+    QTest::newRow("256_colours_and_clear_rgb_with_clear_colour")
+        << coloursAndOneClearPixel(64, 32, 256) << 8 << 2 << true;
+    QTest::newRow("gradient_clear_border_rgb_with_clear_colour")
+        << withClearBorder(gradient(40, 30)) << 8 << 2 << true;
+    QTest::newRow("clear_colour_avoids_colours_in_use")
+        << lowColoursTaken(20, 16) << 8 << 2 << true;
+    QTest::newRow("partly_transparent_many_colours_rgba") << alphaRamp(40, 30) << 8 << 6 << false;
+    QTest::newRow("partly_transparent_few_colours_palette")
+        << fewColoursHalfSeen(37, 23) << 4 << 3 << true;
+    QTest::newRow("premultiplied_input")
+        << withClearBorder(fewColours(37, 23, 5))
+               .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        << 4 << 3 << true;
+    QImage clear(9, 5, QImage::Format_ARGB32);
+    clear.fill(0u);
+    QTest::newRow("everything_clear_palette_1bit") << clear << 1 << 3 << true;
+}
+
+void TestEncoders::pngLayoutRoundTrip()
+{
+    QFETCH(QImage, image);
+    QFETCH(int, bitDepth);
+    QFETCH(int, colourType);
+    QFETCH(bool, transparencyChunk);
+    const QByteArray png = encodePng(image);
+    QCOMPARE(depthAndColourType(png), qMakePair(bitDepth, colourType));
+    const QList<QByteArray> types = chunkTypes(png);
+    QCOMPARE(types.first(), QByteArray("IHDR"));
+    QCOMPARE(types.last(), QByteArray("IEND"));
+    QCOMPARE(types.contains("tRNS"), transparencyChunk);
+    QCOMPARE(types.contains("PLTE"), colourType == 3);
+    if (colourType == 3 && transparencyChunk) {
+        // The see-through entries come first, so tRNS lists no opaque one.
+        const qsizetype at = png.indexOf("tRNS");
+        const int length = static_cast<unsigned char>(png.at(at - 1));
+        for (int i = 0; i < length; ++i)
+            QVERIFY2(static_cast<unsigned char>(png.at(at + 4 + i)) != 255,
+                     qPrintable(QStringLiteral("tRNS entry %1 is opaque").arg(i)));
+    }
+    const QImage back = QImage::fromData(png, "PNG");
+    QVERIFY(!back.isNull());
+    const QString difference = firstAlphaDifference(image, back);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestEncoders::imageMagickReadsOurPngs_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<bool>("withText");
+    QTest::newRow("palette_1bit") << fewColours(37, 23, 2) << false;
+    QTest::newRow("rgb") << cartoon(64, 48) << false;
+    QTest::newRow("palette_with_trns") << withClearBorder(fewColours(37, 23, 5)) << false;
+    QTest::newRow("rgb_with_clear_colour") << withClearBorder(gradient(40, 30)) << false;
+    QTest::newRow("rgba") << alphaRamp(40, 30) << false;
+    QTest::newRow("text_chunks_ignored") << fewColours(37, 23, 5) << true;
+}
+
+void TestEncoders::imageMagickReadsOurPngs()
+{
+    QFETCH(QImage, image);
+    QFETCH(bool, withText);
+    if (QStandardPaths::findExecutable(QStringLiteral("convert")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("identify")).isEmpty())
+        QSKIP("ImageMagick is not installed (tools/install-deps.sh installs it)");
+    QList<PngText> texts;
+    if (withText)
+        texts = {{"quiro-design", QStringLiteral("{\"nom\": \"Élodie\", \"tête\": 3}")},
+                 {"Comment", QStringLiteral("fait à la main")}};
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("x.png"));
+    writeFileSafely(path, encodePng(image, texts));
+
+    QProcess identify;
+    identify.start(QStringLiteral("identify"),
+                   {QStringLiteral("-format"), QStringLiteral("%m %w %h"), path});
+    QVERIFY(identify.waitForFinished(60000));
+    QCOMPARE(identify.readAllStandardError(), QByteArray());
+    QCOMPARE(QString::fromLatin1(identify.readAllStandardOutput()),
+             QStringLiteral("PNG %1 %2").arg(image.width()).arg(image.height()));
+
+    QByteArray rgba;
+    const QString failure = imageMagickPixels(path, rgba);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QString difference =
+        firstAlphaDifference(image, fromRgbaBytes(rgba, image.width(), image.height()));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestEncoders::gifTransparency_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<bool>("exactColours");
+    QTest::newRow("clear_border_exact") << withClearBorder(fewColours(37, 23, 5)) << true;
+    QTest::newRow("255_colours_and_clear_exact") << coloursAndOneClearPixel(64, 32, 255) << true;
+    QTest::newRow("256_colours_and_clear_quantized")
+        << coloursAndOneClearPixel(64, 32, 256) << false;
+    QTest::newRow("gradient_clear_border_quantized") << withClearBorder(gradient(40, 30)) << false;
+    QTest::newRow("partly_transparent_written_opaque") << fewColoursHalfSeen(37, 23) << true;
+    QTest::newRow("one_clear_pixel") << coloursAndOneClearPixel(20, 10, 4) << true;
+}
+
+void TestEncoders::gifTransparency()
+{
+    QFETCH(QImage, image);
+    QFETCH(bool, exactColours);
+    const QByteArray gif = encodeGif(image);
+    QVERIFY(gif.startsWith("GIF89a"));
+    // What the file must show: nothing where alpha was 0, elsewhere the
+    // colour an opaque picture gives, fully opaque.
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QImage expected(image.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            expected.setPixel(x, y,
+                              qAlpha(argb.pixel(x, y)) == 0 ? 0u : rgb.pixel(x, y) | 0xff000000u);
+    const QImage back = QImage::fromData(gif, "GIF");
+    QVERIFY(!back.isNull());
+    // Transparency is exact in every case; colours only when they fit.
+    const QString seeThrough = firstAlphaDifference(expected, back, 255);
+    QVERIFY2(seeThrough.isEmpty(), qPrintable(seeThrough));
+    if (exactColours) {
+        const QString difference = firstAlphaDifference(expected, back);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    } else {
+        const double quality = psnr(expected, back);
+        QVERIFY2(quality > 35.0, qPrintable(QString::number(quality)));
+    }
 }
 
 void TestEncoders::gifOfManyColoursStaysClose()
@@ -313,6 +726,41 @@ QPoint sourceOf(QRgb c)
 }
 
 } // namespace
+
+void TestEncoders::stretchKeepsAlpha_data()
+{
+    QTest::addColumn<QImage>("source");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("argb32_keeps_alpha") << alphaRamp(40, 30) << QImage::Format_ARGB32;
+    QTest::newRow("premultiplied_becomes_straight")
+        << withClearBorder(gradient(40, 30)).convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        << QImage::Format_ARGB32;
+    QTest::newRow("rgb32_stays_rgb32") << gradient(40, 30) << QImage::Format_RGB32;
+    QTest::newRow("indexed_without_alpha_becomes_rgb32")
+        << fewColours(40, 30, 5).convertToFormat(QImage::Format_Indexed8) << QImage::Format_RGB32;
+}
+
+void TestEncoders::stretchKeepsAlpha()
+{
+    QFETCH(QImage, source);
+    QFETCH(QImage::Format, format);
+    // Narrower and taller: columns dropped, rows repeated.
+    const QImage stretched = stretchNearest(source, 29, 37);
+    QCOMPARE(stretched.format(), format);
+    const QImage expected = source.convertToFormat(format);
+    // The same pixel mapping as an opaque picture of that size gets.
+    const QImage mapping = stretchNearest(coordinatePicture(40, 30), 29, 37);
+    for (int y = 0; y < 37; ++y)
+        for (int x = 0; x < 29; ++x) {
+            const QRgb want = expected.pixel(sourceOf(mapping.pixel(x, y)));
+            if (stretched.pixel(x, y) != want)
+                QFAIL(qPrintable(QStringLiteral("(%1, %2) is #%3, not #%4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(stretched.pixel(x, y), 8, 16, QLatin1Char('0'))
+                                     .arg(want, 8, 16, QLatin1Char('0'))));
+        }
+}
 
 namespace {
 
