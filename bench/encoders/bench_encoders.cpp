@@ -11,6 +11,7 @@
 // Usage: bench_encoders OUTPUT_FOLDER [Faces folder]
 #include "editor/Desktop.h"
 #include "editor/Editor.h"
+#include "editor/HeadlessDesktop.h"
 #include "output/Encoders.h"
 #include "output/SafeWrite.h"
 #include "output/SizeTable.h"
@@ -114,22 +115,7 @@ double medianMs(const QImage &image, ExportFormat format, QByteArray &out)
 }
 
 // The editor needs a desktop; nothing here is shown or copied.
-class QuietDesktop : public Desktop
-{
-public:
-    void showMessage(const QString &) override {}
-    void showError(const QString &text) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        ++errors;
-    }
-    void setClipboardImage(const QImage &) override {}
-    QImage clipboardImage() override { return {}; }
-    void openUrl(const QUrl &) override {}
-    int errors = 0;
-};
-
-struct AvatarRecipe
+struct BenchAvatar
 {
     const char *name;
     std::vector<std::pair<LayerId, const char *>> parts; // over the default avatar
@@ -140,7 +126,7 @@ struct AvatarRecipe
 // The default avatar, and one of other parts; each with the board blank or
 // hidden (flat colours only) and with two lines of antialiased text on it
 // (more than 256 colours).
-const AvatarRecipe kAvatars[] = {
+const BenchAvatar kAvatars[] = {
     {"defaut", {}, true, {"", ""}},
     {"defaut_texte", {}, true, {"Bienvenue sur le forum !", "Présentez-vous, participez."}},
     {"autre",
@@ -241,9 +227,9 @@ std::vector<Picture> avatarPictures(const QString &facesFolder)
         std::fprintf(stderr, "no folder %s\n", qPrintable(facesFolder));
         return {};
     }
-    QuietDesktop desktop;
+    HeadlessDesktop desktop;
     Editor editor(desktop);
-    for (const AvatarRecipe &avatar : kAvatars) {
+    for (const BenchAvatar &avatar : kAvatars) {
         editor.activate();
         for (const auto &[layer, file] : avatar.parts)
             editor.loadPart(layer, QString::fromLatin1(file));
@@ -251,7 +237,7 @@ std::vector<Picture> avatarPictures(const QString &facesFolder)
             editor.toggleSignBoard();
         for (int i = 0; i < 2; ++i)
             editor.setSignLine(i, QString::fromUtf8(avatar.lines[i]));
-        if (desktop.errors != 0)
+        if (!desktop.takeErrors().isEmpty())
             return {};
         for (const StageBackground background :
              {StageBackground::WindowColour, StageBackground::Transparent}) {

@@ -24,7 +24,7 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # From the binary (dpkg-shlibdeps), with versions; and what it cannot see.
 for package in 'libqt6core6 (>= ' 'libqt6gui6 (>= ' 'libqt6widgets6 (>= ' 'libc6 (>= ' \
-    'libimagequant0' 'libjpeg62-turbo' 'libgif7' 'libpng16-16' \
+    'libimagequant0' 'libjpeg62-turbo' 'libgif7' 'zlib1g' \
     fonts-liberation2 fonts-comic-neue qt6-qpa-plugins; do
     [[ "$depends" == *"$package"* ]] || fail "Depends lacks $package"
 done

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "editor/Desktop.h"
+
+#include <QStringList>
+
+namespace quiro {
+
+// The desktop of an editor without a window (pictures made from the command
+// line, benchmarks): messages are dropped, errors are kept for the caller to
+// report, there is no clipboard and every dialog is cancelled.
+class HeadlessDesktop : public Desktop
+{
+public:
+    void showMessage(const QString &) override {}
+    void showError(const QString &text) override { m_errors << text; }
+    void setClipboardImage(const QImage &) override {}
+    QImage clipboardImage() override { return {}; }
+    void openUrl(const QUrl &) override {}
+    QString chooseDesignToOpen() override { return {}; }
+    QString chooseDesignToSave() override { return {}; }
+    std::optional<QString> askWord() override { return std::nullopt; }
+    std::optional<QColor> askColour(const QColor &) override { return std::nullopt; }
+
+    // The errors shown since the last call, taken away.
+    QStringList takeErrors() { return std::exchange(m_errors, {}); }
+
+private:
+    QStringList m_errors;
+};
+
+} // namespace quiro
