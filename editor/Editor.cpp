@@ -416,6 +416,11 @@ void Editor::setSignLine(int index, const QString &text)
              index == 0 ? TypingLine1 : TypingLine2);
 }
 
+Snapshot Editor::snapshot() const
+{
+    return {m_stage.render(), m_stage.render(StageBackground::Transparent), design()};
+}
+
 void Editor::reportSize(int sliderPosition)
 {
     if (const std::optional<QSize> size = finalSizeForPosition(sliderPosition))
@@ -423,11 +428,11 @@ void Editor::reportSize(int sliderPosition)
     m_previewSize = m_finalSize;
     emit previewChanged();
 
-    const QImage snapshot = m_stage.render();
-    m_desktop.setClipboardImage(snapshot);
+    Snapshot taken = snapshot();
+    m_desktop.setClipboardImage(m_transparentBackground ? taken.transparent : taken.opaque);
     // The preview holds a copy of what went to the clipboard: always the
     // full snapshot, whatever the final size.
-    m_previewPicture = snapshot;
+    m_preview = std::move(taken);
     emit previewChanged();
 }
 
@@ -440,18 +445,8 @@ void Editor::saveImage(int sliderPosition, int formatIndex)
     if (formatIndex < 0 || formatIndex >= int(kFormats.size()))
         formatIndex = 0; // the group always has a selection; fall back to the first
     const FormatSpec &format = kFormats[size_t(formatIndex)];
-
-    const int width = std::max(1, m_finalSize.width());
-    const int height = std::max(1, m_finalSize.height());
-    QImage exportImage;
-    if (m_previewPicture.isNull()) {
-        exportImage = QImage(width, height, QImage::Format_RGB32);
-        exportImage.fill(Qt::white);
-    } else {
-        exportImage = stretchNearest(m_previewPicture, width, height);
-    }
-
-    writeFileSafely(QString::fromLatin1(format.fileName), encodeImage(exportImage, format.format));
+    writeFileSafely(QString::fromLatin1(format.fileName),
+                    exportPicture(m_preview, m_finalSize, format.format, m_transparentBackground));
     m_desktop.showMessage(QString::fromUtf8(kSavedMessage));
 }
 

@@ -2,6 +2,7 @@
 
 #include "adjust/LimitTable.h"
 #include "editor/EditorState.h"
+#include "output/ExportPicture.h"
 #include "stage/Stage.h"
 
 #include <QImage>
@@ -137,9 +138,11 @@ public:
     // picture are transparent wherever nothing is drawn.
     bool transparentBackground() const { return m_transparentBackground; }
     void setTransparentBackground(bool on) { m_transparentBackground = on; }
+    // The stage as it is now, as a size report takes it.
+    Snapshot snapshot() const;
     // The preview: its box size and the full snapshot it holds.
     QSize previewSize() const { return m_previewSize; }
-    const QImage &previewPicture() const { return m_previewPicture; }
+    const QImage &previewPicture() const { return m_preview.opaque; }
 
 signals:
     void currentLabelChanged();
@@ -170,7 +173,7 @@ private:
     std::array<bool, 6> m_held{}; // indexed by HoldAction
     QTimer m_holdTimer;
     QSize m_previewSize{17, 17};
-    QImage m_previewPicture;
+    Snapshot m_preview;
     QUndoStack m_history;
     std::array<bool, kAvatarElementCount> m_locked{};
     bool m_transparentBackground = false;

@@ -2,6 +2,8 @@
 
 #include "base/QuiroError.h"
 #include "base/SystemError.h"
+#include "output/ExportPicture.h"
+#include "output/PngText.h"
 #include "output/SafeWrite.h"
 
 #include <QFile>
@@ -42,8 +44,16 @@ QByteArray readWhole(const QString &path)
 Design readDesignFile(const QString &path)
 {
     const QByteArray bytes = readWhole(path);
+    QByteArray json = bytes;
+    // A PNG this program wrote carries its design as a text chunk.
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n")) {
+        const std::optional<QString> text = readPngText(bytes, kDesignKeyword);
+        if (!text)
+            invalidDesign(path, QStringLiteral("cette image PNG ne contient pas de modèle."));
+        json = text->toUtf8();
+    }
     try {
-        return designFromJson(bytes);
+        return designFromJson(json);
     } catch (const QuiroError &error) {
         invalidDesign(path, error.message());
     }

@@ -6,12 +6,17 @@
 #include "app/SpeedButton.h"
 #include "editor/Editor.h"
 #include "output/DesignFile.h"
+#include "output/PngText.h"
 #include "stage/Design.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -99,6 +104,7 @@ private slots:
     void roundTripGivesTheSameStage_data();
     void roundTripGivesTheSameStage();
     void fileNamesEveryPartPlainly();
+    void exportedPngCarriesItsDesign();
     void badFileChangesNothing_data();
     void badFileChangesNothing();
     void everyStepUndoesAndRedoes_data();
@@ -206,6 +212,48 @@ void TestDesign::fileNamesEveryPartPlainly()
     QCOMPARE(root.value("current").toObject().value("label").toString(), QStringLiteral("Sourcil"));
 }
 
+void TestDesign::exportedPngCarriesItsDesign()
+{
+    Session s;
+    s.pick(300, 150);
+    s.hold(HoldAction::Grow, 4);
+    s.editor().setSignLine(0, QStringLiteral("Élodie 😀"));
+    const QImage saved = s.snapshot();
+    runGuarded(s.desktop, [&] {
+        s.editor().reportSize(2);
+        s.editor().saveImage(2, 1); // PNG, 256 x 300
+    });
+    QVERIFY2(s.desktop.errors.isEmpty(), qPrintable(s.desktop.errors.join('\n')));
+    QFile file(QStringLiteral("Image01.png"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray png = file.readAll();
+    // Other programs read the picture as ever.
+    QCOMPARE(QImage::fromData(png).size(), QSize(256, 300));
+    const std::optional<QString> text = readPngText(png, "quiro-design");
+    QVERIFY(text);
+    QCOMPARE(designFromJson(text->toUtf8()), s.editor().design());
+
+    // Opened, then dropped on the window: the avatar comes back.
+    s.editor().reset();
+    s.editor().openDesignFile(QStringLiteral("Image01.png"));
+    QVERIFY(firstDifference(s.snapshot(), saved).isEmpty());
+    s.editor().reset();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QDir::current().absoluteFilePath("Image01.png"))});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(s.window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(s.window.get(), &drop);
+    QVERIFY(firstDifference(s.snapshot(), saved).isEmpty());
+    QVERIFY(s.desktop.errors.isEmpty());
+    // Anything else dropped is not taken.
+    mime.setUrls({QUrl::fromLocalFile(QDir::current().absoluteFilePath("notes.txt"))});
+    QDragEnterEvent other(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(s.window.get(), &other);
+    QVERIFY(!other.isAccepted());
+}
+
 void TestDesign::badFileChangesNothing_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -252,6 +300,12 @@ void TestDesign::badFileChangesNothing_data()
     QJsonObject current = good;
     current.insert("current", QJsonObject{{"element", 9}, {"label", "x"}});
     row("element_past_8", bytesOf(current), "0 à 8");
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImage(20, 20, QImage::Format_RGB32).save(&buffer, "PNG");
+        row("png_without_a_design", buffer.data(), "ne contient pas de modèle");
+    }
     row("file_over_one_mebibyte",
         designToJson(s.editor().design()) + QByteArray(1024 * 1024, ' '), "1 Mio");
 }

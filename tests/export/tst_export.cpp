@@ -11,7 +11,10 @@
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPainter>
+#include <QSettings>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -189,10 +192,17 @@ private slots:
     void editsAfterTheLastReportStayOut();
     void failedWriteKeepsEarlierFiles();
     void shortWriteKeepsTheEarlierPicture();
+
+    void transparentBackgroundLeavesOutOnlyTheEmptyPixels_data();
+    void transparentBackgroundLeavesOutOnlyTheEmptyPixels();
+    void transparentBackgroundNeverTouchesJpegAndBmp();
 };
 
 void TestExport::initTestCase()
 {
+    // The transparent-background choice is remembered in the settings, which
+    // CTest keeps in a folder of the test's own: start without it.
+    QSettings().remove(QStringLiteral("export/transparent"));
     // The program's own style: tick colours and handle geometry are Fusion's.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
@@ -828,6 +838,106 @@ void TestExport::shortWriteKeepsTheEarlierPicture()
     e.save();
     QCOMPARE(e.desktop.messages, QStringList(2, kSaved));
     QCOMPARE(QImage(QStringLiteral("Image01.bmp")).size(), QSize(345, 385));
+}
+
+// --- Transparent background -------------------------------------------------
+
+void TestExport::transparentBackgroundLeavesOutOnlyTheEmptyPixels_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("png") << 1;
+    QTest::newRow("gif") << 0;
+}
+
+void TestExport::transparentBackgroundLeavesOutOnlyTheEmptyPixels()
+{
+    QFETCH(int, format);
+    Editing e;
+    // A hair drawn in the window's own colour: drawn, so it must stay opaque.
+    const QRgb window = qRgb(82, 104, 118);
+    e.folder.writePart(QStringLiteral("Ch7"), 273, 304, window);
+    e.editor().toggleSlot(6); // the hat off, so the hair shows
+    e.editor().pickFromCatalogue(230, 20); // Ch7
+    QCOMPARE(e.editor().layer(LayerId::Ch).partName(), QStringLiteral("Ch7"));
+    e.window->findChild<QAction *>(QStringLiteral("transparentBackground"))->setChecked(true);
+    e.choose(1);
+    e.chooseFormat(format);
+    e.save();
+    QCOMPARE(e.desktop.messages, QStringList{kSaved});
+
+    // The empty pixels, found without the program's own rule: those that
+    // change when the stage is drawn over two different grounds.
+    auto drawnOver = [&](QRgb ground) {
+        QImage image(kStageWidth, kStageHeight, QImage::Format_RGB32);
+        image.fill(ground);
+        QPainter painter(&image);
+        e.editor().stage().paint(painter);
+        return image;
+    };
+    const QImage overRed = drawnOver(qRgb(255, 0, 0));
+    const QImage overGreen = drawnOver(qRgb(0, 255, 0));
+    const QImage opaque = e.stageNow();
+    const QImage written = QImage(QString::fromLatin1(kFiles[format]))
+                               .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(written.size(), QSize(345, 385));
+    int empty = 0;
+    int hairInWindowColour = 0;
+    for (int y = 0; y < 385; ++y)
+        for (int x = 0; x < 345; ++x) {
+            const bool isEmpty = overRed.pixel(x, y) != overGreen.pixel(x, y);
+            const QRgb pixel = written.pixel(x, y);
+            empty += isEmpty;
+            if (isEmpty != (qAlpha(pixel) == 0))
+                QFAIL(qPrintable(QStringLiteral("(%1, %2): alpha %3 on a pixel %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(qAlpha(pixel))
+                                     .arg(isEmpty ? "where nothing is drawn" : "that is drawn")));
+            // The PNG keeps every colour; the GIF's may be reduced (the
+            // board's text has more than 256), so only its alpha is checked.
+            if (!isEmpty && format == 1) {
+                QCOMPARE(qAlpha(pixel), 255);
+                QCOMPARE(pixel & 0xffffff, opaque.pixel(x, y) & 0xffffff);
+                hairInWindowColour += (pixel & 0xffffff) == (window & 0xffffff);
+            }
+        }
+    QVERIFY(empty > 1000);
+    QVERIFY(format != 1 || hairInWindowColour > 1000);
+    // The clipboard's picture too.
+    QCOMPARE(qAlpha(e.desktop.clipboard.pixel(2, 384)), 0);
+}
+
+void TestExport::transparentBackgroundNeverTouchesJpegAndBmp()
+{
+    // JPEG and BMP have no alpha: the option leaves them byte for byte as
+    // without it; PNG and GIF without it are opaque and carry no alpha.
+    QMap<int, QByteArray> without;
+    for (bool transparent : {false, true}) {
+        Editing e;
+        e.window->findChild<QAction *>(QStringLiteral("transparentBackground"))
+            ->setChecked(transparent);
+        e.choose(2);
+        for (int format = 0; format < 4; ++format) {
+            e.chooseFormat(format);
+            e.save();
+            QFile file(QString::fromLatin1(kFiles[format]));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            if (!transparent) {
+                without[format] = bytes;
+                const QImage read = QImage::fromData(bytes);
+                QVERIFY2(!read.hasAlphaChannel() || read.convertToFormat(QImage::Format_ARGB32)
+                                                            .pixelColor(2, 299)
+                                                            .alpha() == 255,
+                         kFiles[format]);
+            } else if (format >= 2) {
+                QCOMPARE(bytes, without[format]);
+            } else {
+                QVERIFY(bytes != without[format]);
+            }
+        }
+        QSettings().remove(QStringLiteral("export/transparent"));
+    }
 }
 
 QTEST_MAIN(TestExport)

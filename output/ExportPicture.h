@@ -1,0 +1,32 @@
+#pragma once
+
+#include "output/Encoders.h"
+#include "stage/Design.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+namespace quiro {
+
+// What a size report keeps for the save button: the stage's 345 x 385 pixels,
+// opaque (on the window's colour) and transparent (where nothing is drawn),
+// and the design they show.
+struct Snapshot
+{
+    QImage opaque;
+    QImage transparent;
+    Design design;
+};
+
+// The keyword under which every PNG we write carries its design.
+inline constexpr const char *kDesignKeyword = "quiro-design";
+
+// The whole picture file of a snapshot at a final size: stretched without
+// smoothing, each axis on its own. PNG and GIF are transparent where nothing
+// is drawn when `transparent` is asked for; JPEG and BMP never are. Every PNG
+// carries the design as a text chunk, so that it opens again for editing.
+QByteArray exportPicture(const Snapshot &snapshot, QSize size, ExportFormat format,
+                         bool transparent);
+
+} // namespace quiro
