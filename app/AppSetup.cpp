@@ -15,6 +15,16 @@
 
 namespace quiro {
 
+void setUpPictureMaking()
+{
+    // Parts come from Faces/ in the working directory when there is one,
+    // otherwise from the installed folder.
+    setInstalledPartFolder(installedDataFolder() + QStringLiteral("/Faces"));
+    // No part picture comes near this; a hostile header must not make us
+    // allocate more. QT_IMAGEIO_MAXALLOC overrides it.
+    QImageReader::setAllocationLimit(64);
+}
+
 void setUpApplication()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -22,17 +32,12 @@ void setUpApplication()
     // Ties the window to the installed desktop entry (its name and icon in
     // task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral(QUIRO_APP_ID));
-    // Parts come from Faces/ in the working directory when there is one,
-    // otherwise from the installed folder.
-    setInstalledPartFolder(installedDataFolder() + QStringLiteral("/Faces"));
     // Qt's own texts (standard buttons, edit menus) in French too.
     auto *qtFrench = new QTranslator(qApp);
     if (qtFrench->load(QStringLiteral("qtbase_fr"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qtFrench);
-    // No part picture comes near this; a hostile header must not make us
-    // allocate more. QT_IMAGEIO_MAXALLOC overrides it.
-    QImageReader::setAllocationLimit(64);
+    setUpPictureMaking();
 }
 
 } // namespace quiro

@@ -2,9 +2,14 @@
 
 namespace quiro {
 
+// What the editor and the pictures made without a window share, once the
+// application object exists: the installed part folder and the picture
+// allocation limit.
+void setUpPictureMaking();
+
 // Application-wide settings of the editor, made once the QApplication
-// exists: the style, Qt's own texts in French, the picture allocation limit,
-// the desktop entry it belongs to and the installed part folder.
+// exists: the style, Qt's own texts in French, the desktop entry it belongs
+// to, and setUpPictureMaking().
 void setUpApplication();
 
 } // namespace quiro

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/Launch.h"
 #include "app/MainWindow.h"
+#include "app/PictureMaker.h"
 #include "app/QtDesktop.h"
 
 #include <QApplication>
@@ -14,6 +15,14 @@ int main(int argc, char *argv[])
     const quiro::CommandLine commandLine = quiro::parseCommandLine(quiro::argumentList(argc, argv));
     if (commandLine.action == quiro::CommandLine::Action::Print)
         return quiro::printCommandLineText(commandLine);
+    if (commandLine.action == quiro::CommandLine::Action::Render) {
+        // Pictures without a window need no display: the offscreen platform
+        // draws the sign's text with the same fonts.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        quiro::setUpPictureMaking();
+        return quiro::makePictures(commandLine.render);
+    }
 
     QApplication app(argc, argv);
     quiro::setUpApplication();

@@ -332,7 +332,12 @@ QColor Editor::elementColour(int element) const
 
 void Editor::setCurrentElementColour(const QColor &colour)
 {
-    const LayerId id = kAvatarElements.at(size_t(m_currentElement)).layer;
+    setElementColour(m_currentElement, colour);
+}
+
+void Editor::setElementColour(int element, const QColor &colour)
+{
+    const LayerId id = kAvatarElements.at(size_t(element)).layer;
     recorded(colour.isValid() ? QStringLiteral("Couleur de l'élément")
                               : QStringLiteral("Couleur d'origine"),
              [&] { layer(id).setColour(colour.isValid() ? QColor(colour.rgb()) : QColor()); });
@@ -416,9 +421,10 @@ void Editor::setSignLine(int index, const QString &text)
              index == 0 ? TypingLine1 : TypingLine2);
 }
 
-Snapshot Editor::snapshot() const
+Snapshot Editor::snapshot(bool withTransparent) const
 {
-    return {m_stage.render(), m_stage.render(StageBackground::Transparent), design()};
+    return {m_stage.render(),
+            withTransparent ? m_stage.render(StageBackground::Transparent) : QImage(), design()};
 }
 
 void Editor::reportSize(int sliderPosition)

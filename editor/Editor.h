@@ -108,6 +108,8 @@ public:
     // "Couleur de l'élément…" and "Couleur d'origine": the current element's
     // colour (an invalid colour gives its own colours back), one step.
     void setCurrentElementColour(const QColor &colour);
+    // The same for any avatar element (0 to 9).
+    void setElementColour(int element, const QColor &colour);
 
     // "Avatar au hasard" and "Avatar d'après un mot…": a part of every
     // element and some colours, each unlocked element at its reset box, the
@@ -138,8 +140,9 @@ public:
     // picture are transparent wherever nothing is drawn.
     bool transparentBackground() const { return m_transparentBackground; }
     void setTransparentBackground(bool on) { m_transparentBackground = on; }
-    // The stage as it is now, as a size report takes it.
-    Snapshot snapshot() const;
+    // The stage as it is now, as a size report takes it; the transparent
+    // rendering only when asked for.
+    Snapshot snapshot(bool withTransparent = true) const;
     // The preview: its box size and the full snapshot it holds.
     QSize previewSize() const { return m_previewSize; }
     const QImage &previewPicture() const { return m_preview.opaque; }

@@ -1,5 +1,6 @@
 #include "stage/Layer.h"
 
+#include "stage/DerivedPictures.h"
 #include "stage/KeyColour.h"
 #include "stage/Recolour.h"
 
@@ -114,10 +115,20 @@ void Layer::setColour(const QColor &colour)
 
 void Layer::rebuildShown()
 {
-    const QImage shown =
-        m_colour.isValid() && !m_picture.isNull() ? recolour(m_picture, m_key, m_colour) : m_picture;
-    m_masked = (m_settings & Transparent) ? clearKeyColour(shown, m_key) : shown;
     m_scaled = QImage();
+    if (m_picture.isNull()) {
+        m_masked = QImage();
+        return;
+    }
+    const bool transparent = m_settings & Transparent;
+    const DerivedPictures::Key key{m_picture.cacheKey(), m_key,
+                                   m_colour.isValid() ? (m_colour.rgb() | 0xff000000u) : 0u,
+                                   transparent ? 1u : 0u};
+    m_masked = DerivedPictures::get(key, [&] {
+        const QImage shown =
+            m_colour.isValid() ? recolour(m_picture, m_key, m_colour) : m_picture;
+        return transparent ? clearKeyColour(shown, m_key) : shown;
+    });
 }
 
 bool Layer::hasTransparentColor() const
@@ -145,10 +156,13 @@ void Layer::paint(QPainter &painter) const
         return;
     if (m_settings & FitProportional) {
         // Nearest neighbour, so the transparent colour stays exact after scaling.
-        if (m_scaled.size() != size)
-            m_scaled = m_masked.size() == size
-                           ? m_masked
-                           : m_masked.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (m_scaled.size() != size) {
+            const DerivedPictures::Key key{m_masked.cacheKey(), quint32(size.width()),
+                                           quint32(size.height()), 2u};
+            m_scaled = m_masked.size() == size ? m_masked : DerivedPictures::get(key, [&] {
+                return m_masked.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            });
+        }
         painter.drawImage(0, 0, m_scaled);
     } else {
         painter.drawImage(QPoint(0, 0), m_masked, QRect(QPoint(0, 0), size));

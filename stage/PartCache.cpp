@@ -6,6 +6,8 @@
 
 #include <list>
 
+#include <xxhash.h>
+
 namespace quiro {
 
 namespace {
@@ -13,22 +15,25 @@ namespace {
 // All 152 parts decoded take about 22 MiB; the oldest go beyond this.
 constexpr qsizetype kBudgetBytes = 64 * 1024 * 1024;
 
+// The size and a 128-bit fingerprint of the bytes: two different part files
+// sharing one would take longer than the universe's age of tries.
 struct Key
 {
     qsizetype size;
-    size_t hash;
+    quint64 low;
+    quint64 high;
     friend bool operator==(const Key &, const Key &) = default;
 };
 
 size_t qHash(const Key &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.size, key.hash);
+    return qHashMulti(seed, key.size, key.low);
 }
 
 Key keyOf(const QByteArray &bytes)
 {
-    // Two seeds give a 128-bit fingerprint together with the size.
-    return {bytes.size(), ::qHash(bytes, 0x51ed270b) ^ (::qHash(bytes, 0x2c1b3c6d) << 1)};
+    const XXH128_hash_t h = XXH3_128bits(bytes.constData(), size_t(bytes.size()));
+    return {bytes.size(), h.low64, h.high64};
 }
 
 struct Entry
