@@ -6,6 +6,8 @@
 #include "app/QtDesktop.h"
 
 #include <QApplication>
+
+#include <cstdio>
 #include <QScopeGuard>
 
 int main(int argc, char *argv[])
@@ -19,6 +21,12 @@ int main(int argc, char *argv[])
         // Pictures without a window need no display: the offscreen platform
         // draws the sign's text with the same fonts.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Standard error is for the program's own lines: Qt's notes about the
+        // offscreen platform mean nothing to whoever runs the command.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        });
         QGuiApplication app(argc, argv);
         quiro::setUpPictureMaking();
         return quiro::makePictures(commandLine.render);

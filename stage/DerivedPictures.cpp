@@ -17,7 +17,7 @@ size_t qHash(const DerivedPictures::Key &key, size_t seed = 0)
 namespace {
 
 // A batch cycles through a few hundred part pictures; the oldest go beyond this.
-constexpr qsizetype kBudgetBytes = 64 * 1024 * 1024;
+constexpr qsizetype kBudgetBytes = 32 * 1024 * 1024;
 
 using Key = DerivedPictures::Key;
 

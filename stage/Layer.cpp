@@ -157,11 +157,18 @@ void Layer::paint(QPainter &painter) const
     if (m_settings & FitProportional) {
         // Nearest neighbour, so the transparent colour stays exact after scaling.
         if (m_scaled.size() != size) {
+            auto scale = [&] {
+                return m_masked.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            };
+            // Boxes at their reset size, which most avatars keep, share their
+            // scaled pictures; a box being resized keeps only its own.
+            const Box usual = resetBox(m_id);
+            const bool usualBox = m_box.width == usual.width && m_box.height == usual.height;
             const DerivedPictures::Key key{m_masked.cacheKey(), quint32(size.width()),
                                            quint32(size.height()), 2u};
-            m_scaled = m_masked.size() == size ? m_masked : DerivedPictures::get(key, [&] {
-                return m_masked.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            });
+            m_scaled = m_masked.size() == size ? m_masked
+                       : usualBox              ? DerivedPictures::get(key, scale)
+                                               : scale();
         }
         painter.drawImage(0, 0, m_scaled);
     } else {

@@ -13,7 +13,7 @@ namespace quiro {
 namespace {
 
 // All 152 parts decoded take about 22 MiB; the oldest go beyond this.
-constexpr qsizetype kBudgetBytes = 64 * 1024 * 1024;
+constexpr qsizetype kBudgetBytes = 32 * 1024 * 1024;
 
 // The size and a 128-bit fingerprint of the bytes: two different part files
 // sharing one would take longer than the universe's age of tries.
