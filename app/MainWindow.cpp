@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/AccessibleNames.h"
 #include "app/AdjustPanel.h"
 #include "app/BuiltinPicture.h"
 #include "app/Controls.h"
@@ -14,6 +15,7 @@
 #include "stage/Fonts.h"
 #include "stage/Recolour.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -79,6 +81,7 @@ MainWindow::MainWindow(Desktop &desktop, QWidget *parent)
     m_closeButton->setToolTip(QStringLiteral("Fermer"));
 
     m_strip->setPicture(strip.get(), true);
+    nameControlsForScreenReaders(this);
     wireControls();
     buildCommands();
     setAcceptDrops(true);
@@ -155,6 +158,21 @@ void MainWindow::wireControls()
             guarded([&editor](int x, int y) { editor.pickFromCatalogue(x, y); }));
     connect(m_shoePicker, &PictureControl::mouseDown, this,
             guarded([&editor](int x, int y) { editor.pickShoes(x, y); }));
+    // Screen readers say which part the pointer is on.
+    for (auto [picker, describe] :
+         {std::pair{m_strip, &stripPlaceDescription}, std::pair{m_shoePicker, &shoePlaceDescription}}) {
+        picker->setMouseTracking(true);
+        const QString general = picker->accessibleDescription();
+        connect(picker, &PictureControl::hovered, picker, [picker, describe, general](int x, int y) {
+            const QString place = describe(x, y);
+            const QString text = place.isEmpty() ? general : place;
+            if (text == picker->accessibleDescription())
+                return;
+            picker->setAccessibleDescription(text);
+            QAccessibleEvent event(picker, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&event);
+        });
+    }
     connect(&editor, &Editor::previewChanged, m_preview, [this, &editor] {
         m_preview->resize(editor.previewSize());
         m_preview->setPicture(editor.previewPicture(), false);

@@ -40,6 +40,15 @@ void PictureControl::mousePressEvent(QMouseEvent *event)
     emit mouseDown(pos.x(), pos.y());
 }
 
+void PictureControl::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() == Qt::NoButton) {
+        const QPoint pos = event->position().toPoint();
+        emit hovered(pos.x(), pos.y());
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
 void PictureControl::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();

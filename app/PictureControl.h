@@ -21,11 +21,15 @@ public:
 signals:
     void mouseDown(int x, int y);
     void mouseUp();
+    // The pointer moved over the control, without a button held (only with
+    // mouse tracking on).
+    void hovered(int x, int y);
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     QImage m_picture;

@@ -7,7 +7,12 @@
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSlider>
 #include <QMenu>
 #include <QtTest>
 
@@ -77,6 +82,9 @@ private slots:
     void colourBelongsToTheElement();
     void colourDialogStartsFromThePartsOwnColour();
     void menuOffersTheAvatarCommands();
+    void everyControlHasAFrenchAccessibleName();
+    void pickersSayWhatIsUnderThePointer_data();
+    void pickersSayWhatIsUnderThePointer();
 };
 
 void TestAvatars::wordGivesAFixedAvatar_data()
@@ -391,6 +399,83 @@ void TestAvatars::menuOffersTheAvatarCommands()
     QCOMPARE(s.action("randomAvatar")->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
     QCOMPARE(s.action("avatarFromWord")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+R")));
     QCOMPARE(s.action("elementColour")->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
+}
+
+void TestAvatars::everyControlHasAFrenchAccessibleName()
+{
+    Session s;
+    int controls = 0;
+    for (QWidget *w : s.window->findChildren<QWidget *>()) {
+        const QByteArray type = w->metaObject()->className();
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+                             qobject_cast<QSlider *>(w) || qobject_cast<QGroupBox *>(w) ||
+                             type == "quiro::SpeedButton" || type == "quiro::PictureControl" ||
+                             type == "QWidget" && !w->objectName().isEmpty() &&
+                                 w->objectName() != QLatin1String("qt_scrollarea_viewport");
+        if (!control || w->objectName().isEmpty() || w->objectName().startsWith("qt_"))
+            continue;
+        ++controls;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+    }
+    QVERIFY2(controls >= 50, qPrintable(QString::number(controls)));
+    const struct
+    {
+        const char *control;
+        const char *name;
+        QAccessible::Role role;
+    } expected[] = {
+        {"Ela", "Grossir", QAccessible::Button},
+        {"MAI", "Maigrir", QAccessible::Button},
+        {"Image1", "Déplacer vers la gauche", QAccessible::Graphic},
+        {"SpeedButton2", "Avec ou sans : Cheveux", QAccessible::Button},
+        {"SpeedButton12", "Avec ou sans : Pieds", QAccessible::Button},
+        {"SpeedButton15", "Fermer", QAccessible::Button},
+        {"VuTous", "Catalogue des parties", QAccessible::Graphic},
+        {"TrackBar1", "Taille de l'image finale", QAccessible::Slider},
+        {"Edit2", "Ligne 2 de la pancarte", QAccessible::EditableText},
+    };
+    for (const auto &e : expected) {
+        QWidget *w = s.window->findChild<QWidget *>(QLatin1String(e.control));
+        QVERIFY2(w, e.control);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(e.name));
+        QCOMPARE(a->role(), e.role);
+    }
+}
+
+void TestAvatars::pickersSayWhatIsUnderThePointer_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("seventh_hat") << "VuTous" << QPoint(400, 150) << QStringLiteral("Chapeau n° 7");
+    QTest::newRow("lower_eyes_start_at_11") << "VuTous" << QPoint(130, 105)
+                                            << QStringLiteral("Yeux n° 11");
+    QTest::newRow("head_colour_row_9") << "VuTous" << QPoint(10, 227)
+                                       << QStringLiteral("Tête n° 9");
+    QTest::newRow("hair_past_the_last_tile") << "VuTous" << QPoint(985, 10)
+                                             << QStringLiteral("Cheveux");
+    QTest::newRow("nothing_there") << "VuTous" << QPoint(560, 240)
+                                   << QStringLiteral("Cliquez sur une vignette pour la mettre "
+                                                     "sur l'avatar.");
+    QTest::newRow("blue_shoes") << "Pi" << QPoint(60, 20) << QStringLiteral("Souliers bleus");
+    QTest::newRow("red_shoes") << "Pi" << QPoint(10, 20) << QStringLiteral("Souliers rouges");
+}
+
+void TestAvatars::pickersSayWhatIsUnderThePointer()
+{
+    QFETCH(QString, picker);
+    QFETCH(QPoint, at);
+    QFETCH(QString, said);
+    Session s;
+    QWidget *w = s.window->findChild<QWidget *>(picker);
+    QVERIFY(w);
+    QTest::mouseMove(w, QPoint(1, 30)); // somewhere else first
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+    QCOMPARE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description), said);
 }
 
 QTEST_MAIN(TestAvatars)
