@@ -537,9 +537,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         // A window shown without the focus (no window manager) is activated
         // by the user's first click, and the default avatar is composed
         // before that click is handled.
-        if (!m_activated && watched->isWidgetType()) {
+        // The same without a window manager whenever the window lost the
+        // keyboard (to a closed dialog, say): a click gives it back.
+        if (watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
-            if (widget == this || isAncestorOf(widget)) {
+            if ((widget == this || isAncestorOf(widget)) && !isActiveWindow()) {
                 activateWindow();
                 activateOnce();
             }

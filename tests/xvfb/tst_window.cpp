@@ -8,8 +8,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -117,6 +119,46 @@ struct Shown
     }
 };
 
+// Answers the next modal dialog as a user does: waits for it, clicks into its
+// file-name field (or its button), types the text and presses Return. The
+// click gives the dialog the keyboard where no window manager does it. Works
+// while the program runs the dialog's own event loop.
+class DialogAnswer : public QObject
+{
+public:
+    explicit DialogAnswer(const QString &text) : m_text(text)
+    {
+        m_timer.setInterval(50);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->isVisible() || !QTest::qWaitForWindowExposed(dialog, 1))
+                return;
+            QWidget *target = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!target)
+                target = dialog->findChild<QAbstractButton *>();
+            if (!target || !target->isVisible())
+                return;
+            m_timer.stop();
+            answeredBy = dialog->metaObject()->className();
+            const QPoint at = target->mapToGlobal(target->rect().center());
+            if (!m_text.isEmpty()) {
+                xdotool({"mousemove", number(at.x()), number(at.y()), "click", "1"});
+                xdotool({"key", "ctrl+a"});
+                xdotool({"type", "--delay", "5", m_text});
+                xdotool({"key", "Return"});
+            } else {
+                xdotool({"mousemove", number(at.x()), number(at.y()), "click", "1"});
+            }
+        });
+        m_timer.start();
+    }
+    QByteArray answeredBy;
+
+private:
+    QString m_text;
+    QTimer m_timer;
+};
+
 } // namespace
 
 class TestWindow : public QObject
@@ -131,6 +173,9 @@ private slots:
     void dragFollowsTheHeldButtonOnly();
     void darkThemeLeavesTheStageAlone();
     void errorBoxShownOnce();
+    void designThroughTheRealFileDialogs();
+    void keysUndoRandomAndMove();
+    void transparentPngReadsBackWithAlpha();
 };
 
 void TestWindow::opensUndecoratedAtItsPlaceShowingTheDefaultAvatar()
@@ -396,6 +441,107 @@ void TestWindow::errorBoxShownOnce()
     QCOMPARE(editor.currentElement(), 6);
     QCOMPARE(editor.currentLabel(), QStringLiteral("Chapeau"));
     QCOMPARE(editor.layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+}
+
+void TestWindow::designThroughTheRealFileDialogs()
+{
+    test::WorkingFolder folder;
+    folder.writeAllParts();
+    Shown s;
+    QVERIFY(s.open());
+    Editor &editor = s.window.editor();
+    s.click(QPoint(8 + 300, 408 + 150)); // the fourth hat
+    QTRY_COMPARE(editor.layer(LayerId::Ca).partName(), QStringLiteral("Ca4"));
+    const QImage saved = editor.stage().render();
+
+    // Ctrl+S, then a full path typed in Qt's own dialog and Return.
+    const QString path = folder.path() + QStringLiteral("/au-clavier.quiro");
+    {
+        DialogAnswer answer(path);
+        xdotool({"key", "ctrl+s"});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);
+        QCOMPARE(answer.answeredBy, QByteArray("QFileDialog"));
+    }
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    editor.reset();
+    QVERIFY(editor.stage().render() != saved);
+    // Without a window manager the keyboard stays where the dialog was until
+    // the user clicks the window again.
+    if (!withWindowManager())
+        s.click(QPoint(700, 390));
+    QTRY_VERIFY(s.window.isActiveWindow());
+
+    // Ctrl+O, the same path: the avatar comes back.
+    {
+        DialogAnswer answer(path);
+        xdotool({"key", "ctrl+o"});
+        QTRY_COMPARE_WITH_TIMEOUT(editor.layer(LayerId::Ca).partName(), QStringLiteral("Ca4"),
+                                  10000);
+    }
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(editor.stage().render(), saved);
+}
+
+void TestWindow::keysUndoRandomAndMove()
+{
+    test::WorkingFolder folder;
+    folder.writeAllParts();
+    Shown s;
+    QVERIFY(s.open());
+    Editor &editor = s.window.editor();
+    s.click(QPoint(8 + 300, 408 + 150)); // the fourth hat
+    QTRY_COMPARE(editor.layer(LayerId::Ca).partName(), QStringLiteral("Ca4"));
+    // Ctrl+Z shows the previous part, on the screen too.
+    const QPoint at = s.window.pos();
+    xdotool({"key", "ctrl+z"});
+    QTRY_COMPARE(editor.layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+    QTRY_VERIFY_WITH_TIMEOUT(s.window.screen()
+                                     ->grabWindow(0, at.x(), at.y(), 345, 385)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32) ==
+                                 editor.stage().render(),
+                             3000);
+
+    // Ctrl+R: another avatar.
+    const Design before = editor.design();
+    xdotool({"key", "ctrl+r"});
+    QTRY_VERIFY(!(editor.design() == before));
+
+    // Alt+Right moves the current element one step, whatever has the focus.
+    s.click(QPoint(8 + 20, 408 + 20)); // the first hair: element 5
+    QTRY_COMPARE(editor.currentElement(), 5);
+    const Box hair = editor.layer(LayerId::Ch).box();
+    xdotool({"key", "alt+Right"});
+    QTRY_COMPARE(editor.layer(LayerId::Ch).box().left, hair.left + 1);
+    xdotool({"key", "alt+plus"});
+    QTRY_COMPARE(editor.layer(LayerId::Ch).box().width, hair.width + 2);
+}
+
+void TestWindow::transparentPngReadsBackWithAlpha()
+{
+    test::WorkingFolder folder;
+    folder.writeAllParts();
+    Shown s;
+    QVERIFY(s.open());
+    auto *transparent = s.window.findChild<QAction *>(QStringLiteral("transparentBackground"));
+    QVERIFY(transparent);
+    transparent->setChecked(true);
+    // The size slider has the keyboard focus: Down chooses 345 x 385.
+    xdotool({"key", "Down"});
+    QTRY_COMPARE(s.window.editor().finalSize(), QSize(345, 385));
+    s.click(QPoint(893, 310)); // the radio button "Png"
+    {
+        DialogAnswer confirmation(QString());
+        s.click(QPoint(921, 340)); // "Sauve L'image"
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("Image01.png")), 10000);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    const QImage written = QImage(QStringLiteral("Image01.png")).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(written.size(), QSize(345, 385));
+    QVERIFY(written.hasAlphaChannel());
+    QCOMPARE(qAlpha(written.pixel(2, 384)), 0);   // nothing drawn at the bottom-left corner
+    QCOMPARE(qAlpha(written.pixel(183, 217)), 255); // the head
+    transparent->setChecked(false);
 }
 
 QTEST_MAIN(TestWindow)

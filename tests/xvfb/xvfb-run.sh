@@ -22,11 +22,15 @@ done
 
 Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
+# Settings (remembered choices) of a run of their own, never the user's.
+config=$(mktemp -d)
+export XDG_CONFIG_HOME="$config"
 cleanup() {
     [[ -n "${wmpid:-}" ]] && kill "$wmpid" 2>/dev/null
     kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
     rm -f "${wmlog:-}"
+    rm -rf "$config"
 }
 trap cleanup EXIT
 export DISPLAY="$display"
