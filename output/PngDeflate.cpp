@@ -22,8 +22,11 @@ constexpr std::size_t kSliceBytes = 16384;
 // offered from it, and no literal.
 constexpr unsigned kLongMatch = 32;
 // A position is skipped when one of the next this many positions is already
-// reached at no greater cost.
+// reached for at most kBeatenMargin more per byte ahead: a parse through it
+// would seldom do better. Without the margin the parse is 0.5 % smaller on
+// our avatars and takes a third longer.
 constexpr unsigned kBeatenWithin = 4;
+constexpr std::uint32_t kBeatenMargin = 8; // one bit
 // At most this many run starts are offered as match ends from a long match.
 constexpr int kRunStartsOffered = 16;
 // Hash tables for repeats at other distances: 3-byte (4 for RGBA) keys,
@@ -466,44 +469,55 @@ void writeBlock(BitWriter &w, const Token *tokens, std::size_t count, const std:
 
 // ---------------------------------------------------------------- costs
 
-// Bits a token costs under a block's codes.
+// What a token costs, in eighths of a bit, under codes fitted to a histogram:
+// each symbol costs -log2 of its share, a symbol not seen yet a bit more than
+// one seen once. Finer than whole code lengths, and much cheaper to work out
+// than the codes themselves, for every slice.
+constexpr std::uint32_t kCostScale = 8;
+
 struct Costs
 {
     std::uint32_t literal[256];
     std::uint32_t length[kMaxMatch + 1 + 4]; // symbol and extra bits; room for 4-wide reads
-    std::uint32_t distSymbol[30];        // symbol and extra bits
+    std::uint32_t distSymbol[30];            // symbol and extra bits
     std::uint32_t distance(unsigned d) const { return distSymbol[kSym.distSymbol(d)]; }
 
     void fromHistogram(const Histogram &h)
     {
-        BlockCode code;
-        buildBlockCode(h, code);
-        int longestLit = 0, longestDist = 0;
+        double litTotal = 1, distTotal = 0;
         for (int s = 0; s < 286; ++s)
-            longestLit = std::max<int>(longestLit, code.litLen[s]);
+            litTotal += h.litLen[s];
         for (int s = 0; s < 30; ++s)
-            longestDist = std::max<int>(longestDist, code.dist[s]);
-        // A symbol not seen yet costs a little more than the rarest one.
+            distTotal += h.dist[s];
+        const auto share = [](std::uint32_t count, double total) {
+            const double bits = count ? std::log2(total / count) : std::log2(total + 1) + 1;
+            return std::uint32_t(std::clamp(bits, 1.0, 15.0) * kCostScale + 0.5);
+        };
+        std::uint32_t lengthCost[29];
+        for (int s = 0; s < 29; ++s)
+            lengthCost[s] = share(h.litLen[257 + s], litTotal);
         for (int s = 0; s < 256; ++s)
-            literal[s] = code.litLen[s] ? code.litLen[s] : longestLit + 1;
-        for (unsigned l = kMinMatch; l <= kMaxMatch; ++l) {
-            const int s = 257 + kSym.lengthSymbol[l];
-            length[l] = (code.litLen[s] ? code.litLen[s] : longestLit + 1) + kSym.lengthExtraBits[l];
-        }
+            literal[s] = share(h.litLen[s], litTotal);
+        for (unsigned l = kMinMatch; l <= kMaxMatch; ++l)
+            length[l] = lengthCost[kSym.lengthSymbol[l]] + kSym.lengthExtraBits[l] * kCostScale;
         for (int s = 0; s < 30; ++s)
-            distSymbol[s] = (code.dist[s] ? code.dist[s] : longestDist + 1) + kSym.distExtraBits[s];
-        length[0] = length[1] = length[2] = kUnreached;
-        for (int k = 1; k <= 4; ++k)
-            length[kMaxMatch + k] = kUnreached;
+            distSymbol[s] = share(h.dist[s], std::max(distTotal, 1.0)) + kSym.distExtraBits[s] * kCostScale;
+        fence();
     }
+    // Before any histogram: plain guesses.
     void initial()
     {
         for (int s = 0; s < 256; ++s)
-            literal[s] = 8;
+            literal[s] = 8 * kCostScale;
         for (unsigned l = kMinMatch; l <= kMaxMatch; ++l)
-            length[l] = 5 + kSym.lengthExtraBits[l];
+            length[l] = (5 + kSym.lengthExtraBits[l]) * kCostScale;
         for (int s = 0; s < 30; ++s)
-            distSymbol[s] = 5 + kSym.distExtraBits[s];
+            distSymbol[s] = (5 + kSym.distExtraBits[s]) * kCostScale;
+        fence();
+    }
+    // Lengths below 3 and past 258 are never worth taking.
+    void fence()
+    {
         length[0] = length[1] = length[2] = kUnreached;
         for (int k = 1; k <= 4; ++k)
             length[kMaxMatch + k] = kUnreached;
@@ -761,7 +775,7 @@ private:
             // worth starting from; it still feeds the match finder.
             bool beaten = false;
             for (unsigned q = 1; q <= kBeatenWithin; ++q)
-                beaten |= cost[r + q] <= base;
+                beaten |= cost[r + q] <= base + kBeatenMargin * q;
             if (beaten) {
                 insert(i);
                 continue;
