@@ -469,6 +469,20 @@ void writeBlock(BitWriter &w, const Token *tokens, std::size_t count, const std:
 
 // ---------------------------------------------------------------- costs
 
+// log2 of a count, from a table for the small ones: the costs and the block
+// choice take thousands of them per picture.
+double log2Of(std::uint64_t v)
+{
+    static const std::vector<float> table = [] {
+        std::vector<float> t(1 << 12);
+        t[0] = 0;
+        for (std::size_t k = 1; k < t.size(); ++k)
+            t[k] = float(std::log2(double(k)));
+        return t;
+    }();
+    return v < table.size() ? double(table[v]) : std::log2(double(v));
+}
+
 // What a token costs, in eighths of a bit, under codes fitted to a histogram:
 // each symbol costs -log2 of its share, a symbol not seen yet a bit more than
 // one seen once. Finer than whole code lengths, and much cheaper to work out
@@ -489,19 +503,21 @@ struct Costs
             litTotal += h.litLen[s];
         for (int s = 0; s < 30; ++s)
             distTotal += h.dist[s];
-        const auto share = [](std::uint32_t count, double total) {
-            const double bits = count ? std::log2(total / count) : std::log2(total + 1) + 1;
+        const double litBits = log2Of(std::uint64_t(litTotal));
+        const double distBits = log2Of(std::uint64_t(std::max(distTotal, 1.0)));
+        const auto share = [](std::uint32_t count, double totalBits) {
+            const double bits = count ? totalBits - log2Of(count) : totalBits + 1;
             return std::uint32_t(std::clamp(bits, 1.0, 15.0) * kCostScale + 0.5);
         };
         std::uint32_t lengthCost[29];
         for (int s = 0; s < 29; ++s)
-            lengthCost[s] = share(h.litLen[257 + s], litTotal);
+            lengthCost[s] = share(h.litLen[257 + s], litBits);
         for (int s = 0; s < 256; ++s)
-            literal[s] = share(h.litLen[s], litTotal);
+            literal[s] = share(h.litLen[s], litBits);
         for (unsigned l = kMinMatch; l <= kMaxMatch; ++l)
             length[l] = lengthCost[kSym.lengthSymbol[l]] + kSym.lengthExtraBits[l] * kCostScale;
         for (int s = 0; s < 30; ++s)
-            distSymbol[s] = share(h.dist[s], std::max(distTotal, 1.0)) + kSym.distExtraBits[s] * kCostScale;
+            distSymbol[s] = share(h.dist[s], distBits) + kSym.distExtraBits[s] * kCostScale;
         fence();
     }
     // Before any histogram: plain guesses.
@@ -915,14 +931,7 @@ private:
 // code lengths plus a header guess. Only compares ways to cut the stream.
 double estimateBlockBits(const Histogram &h)
 {
-    static const std::vector<float> kLog2 = [] {
-        std::vector<float> t(1 << 16);
-        t[0] = 0;
-        for (std::size_t k = 1; k < t.size(); ++k)
-            t[k] = float(std::log2(double(k)));
-        return t;
-    }();
-    auto log2of = [](std::uint64_t v) { return v < kLog2.size() ? double(kLog2[v]) : std::log2(double(v)); };
+    const auto log2of = [](std::uint64_t v) { return log2Of(v); };
     std::uint64_t litTotal = 1, distTotal = 0;
     int used = 0;
     for (int s = 0; s < 286; ++s) {
