@@ -58,8 +58,8 @@ struct SymbolTables
 
     SymbolTables()
     {
-        static const std::uint16_t lbase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
-                                                15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
+        static const std::uint16_t lbase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                                 67, 83, 99, 115, 131, 163, 195, 227, 258};
         for (int s = 0; s < 29; ++s) {
             lengthBase[s] = lbase[s];
@@ -100,9 +100,18 @@ const SymbolTables kSym;
 
 // A literal is its byte; a match is length << 16 | distance.
 using Token = std::uint32_t;
-inline Token literalToken(unsigned byte) { return byte; }
-inline Token matchToken(unsigned length, unsigned distance) { return (length << 16) | distance; }
-inline unsigned tokenLength(Token t) { return t >> 16; }
+inline Token literalToken(unsigned byte)
+{
+    return byte;
+}
+inline Token matchToken(unsigned length, unsigned distance)
+{
+    return (length << 16) | distance;
+}
+inline unsigned tokenLength(Token t)
+{
+    return t >> 16;
+}
 
 struct Histogram
 {
@@ -323,7 +332,8 @@ std::uint64_t codedBits(const Histogram &h, const std::uint8_t *litLen, const st
 {
     std::uint64_t bits = litLen[256];
     for (int s = 0; s < 286; ++s)
-        bits += std::uint64_t(h.litLen[s]) * (litLen[s] + (s >= 265 && s < 285 ? (s - 261) / 4 : 0));
+        bits +=
+            std::uint64_t(h.litLen[s]) * (litLen[s] + (s >= 265 && s < 285 ? (s - 261) / 4 : 0));
     for (int s = 0; s < 30; ++s)
         bits += std::uint64_t(h.dist[s]) * (dist[s] + kSym.distExtraBits[s]);
     return bits;
@@ -411,7 +421,8 @@ void writeTokens(BitWriter &w, const Token *tokens, std::size_t count, const std
               litLen[257 + ls] + kSym.lengthExtraBits[length]);
         const unsigned d = t & 0xffff;
         const unsigned ds = kSym.distSymbol(d);
-        w.put(distCode[ds] | ((d - kSym.distBase[ds]) << dist[ds]), dist[ds] + kSym.distExtraBits[ds]);
+        w.put(distCode[ds] | ((d - kSym.distBase[ds]) << dist[ds]),
+              dist[ds] + kSym.distExtraBits[ds]);
     }
     w.put(litCode[256], litLen[256]);
 }
@@ -583,8 +594,9 @@ struct Workspace
 class Parser
 {
 public:
-    Parser(Workspace &ws, const std::uint8_t *data, std::size_t n, std::size_t stride, int pixelBytes)
-        : m_ws(ws), m_data(data), m_n(n), m_pixelBytes(pixelBytes)
+    Parser(Workspace &ws, const std::uint8_t *data, std::size_t n, std::size_t stride,
+           int pixelBytes)
+        : m_ws(ws), m_data(data), m_n(n)
     {
         const std::size_t b = std::size_t(pixelBytes), s = stride;
         // The pixel to the left, the one above, above right and above left,
@@ -648,8 +660,9 @@ private:
                 const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
                 const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + 1));
                 const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + 2));
-                const __m128i eq = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(a0, b0), _mm_cmpeq_epi8(a1, b1)),
-                                                 _mm_cmpeq_epi8(a2, b2));
+                const __m128i eq =
+                    _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(a0, b0), _mm_cmpeq_epi8(a1, b1)),
+                                  _mm_cmpeq_epi8(a2, b2));
                 acc = _mm_or_si128(acc, _mm_and_si128(eq, _mm_set1_epi8(char(1 << k))));
             }
             _mm_storeu_si128(reinterpret_cast<__m128i *>(out + (i - from)), acc);
@@ -673,7 +686,6 @@ private:
             if (out[k] & ~out[k - 1])
                 events[k >> 6] |= std::uint64_t(1) << (k & 63);
         m_bits = out;
-        m_bitsFrom = from;
     }
 
     std::uint8_t equalBitsAt(std::size_t i) const
@@ -705,21 +717,39 @@ private:
         return at < to ? at : to;
     }
 
-    unsigned hash1(std::uint64_t v) const { return unsigned(((v & m_mask1) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits)); }
-    unsigned hash2(std::uint64_t v) const { return unsigned(((v & m_mask2) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits)); }
+    unsigned hash1(std::uint64_t v) const
+    {
+        return unsigned(((v & m_mask1) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+    }
+    unsigned hash2(std::uint64_t v) const
+    {
+        return unsigned(((v & m_mask2) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+    }
     unsigned hash3(std::uint64_t v, std::size_t i) const
     {
-        const std::uint64_t h = v * 0x9E3779B97F4A7C15ull ^ load64(m_data + i + m_key3 - 8) * 0xC2B2AE3D27D4EB4Full;
+        const std::uint64_t h =
+            v * 0x9E3779B97F4A7C15ull ^ load64(m_data + i + m_key3 - 8) * 0xC2B2AE3D27D4EB4Full;
         return unsigned((h * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
     }
 
     static void pushFront(std::uint32_t *bucket, int ways, std::uint32_t value)
     {
         switch (ways) {
-        case 8: bucket[7] = bucket[6]; bucket[6] = bucket[5]; bucket[5] = bucket[4]; bucket[4] = bucket[3]; [[fallthrough]];
-        case 4: bucket[3] = bucket[2]; bucket[2] = bucket[1]; [[fallthrough]];
-        case 2: bucket[1] = bucket[0]; [[fallthrough]];
-        default: break;
+        case 8:
+            bucket[7] = bucket[6];
+            bucket[6] = bucket[5];
+            bucket[5] = bucket[4];
+            bucket[4] = bucket[3];
+            [[fallthrough]];
+        case 4:
+            bucket[3] = bucket[2];
+            bucket[2] = bucket[1];
+            [[fallthrough]];
+        case 2:
+            bucket[1] = bucket[0];
+            [[fallthrough]];
+        default:
+            break;
         }
         bucket[0] = value;
     }
@@ -747,15 +777,19 @@ private:
         const __m128i four = _mm_set1_epi32(4);
         const __m128i last = _mm_set1_epi32(int(longest) + 1);
         for (unsigned l = kMinMatch; l <= longest; l += 4) {
-            const __m128i offered = _mm_add_epi32(add, _mm_loadu_si128(reinterpret_cast<const __m128i *>(c.length + l)));
+            const __m128i offered = _mm_add_epi32(
+                add, _mm_loadu_si128(reinterpret_cast<const __m128i *>(c.length + l)));
             const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cr + l));
-            const __m128i better = _mm_and_si128(_mm_cmplt_epi32(offered, held), _mm_cmplt_epi32(lengths, last));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(cr + l),
-                             _mm_or_si128(_mm_and_si128(better, offered), _mm_andnot_si128(better, held)));
+            const __m128i better =
+                _mm_and_si128(_mm_cmplt_epi32(offered, held), _mm_cmplt_epi32(lengths, last));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i *>(cr + l),
+                _mm_or_si128(_mm_and_si128(better, offered), _mm_andnot_si128(better, held)));
             const __m128i token = _mm_or_si128(_mm_slli_epi32(lengths, 16), dist);
             const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i *>(ar + l));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(ar + l),
-                             _mm_or_si128(_mm_and_si128(better, token), _mm_andnot_si128(better, was)));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i *>(ar + l),
+                _mm_or_si128(_mm_and_si128(better, token), _mm_andnot_si128(better, was)));
             lengths = _mm_add_epi32(lengths, four);
         }
 #else
@@ -914,12 +948,10 @@ private:
     Workspace &m_ws;
     const std::uint8_t *m_data;
     std::size_t m_n;
-    int m_pixelBytes;
     std::uint32_t m_fixed[8];
     int m_fixedCount = 0;
     std::size_t m_runEnd[8] = {};
     const std::uint8_t *m_bits = nullptr;
-    std::size_t m_bitsFrom = 0;
     std::uint64_t m_mask1, m_mask2;
     int m_key3;
     std::size_t m_t1, m_t2, m_t3;
@@ -1041,8 +1073,7 @@ void deflatePngRows(const std::uint8_t *rows, std::size_t size, std::size_t stri
     }
     writer.reserve(8);
     writer.alignToByte();
-    const std::uint32_t adler =
-        std::uint32_t(adler32_z(adler32(0, nullptr, 0), rows, size));
+    const std::uint32_t adler = std::uint32_t(adler32_z(adler32(0, nullptr, 0), rows, size));
     const std::uint8_t trailer[4] = {std::uint8_t(adler >> 24), std::uint8_t(adler >> 16),
                                      std::uint8_t(adler >> 8), std::uint8_t(adler)};
     writer.bytes(trailer, 4);

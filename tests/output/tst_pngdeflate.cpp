@@ -20,8 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // PNG rows of w x h pixels of `pixelBytes` bytes, filter byte 0 on each row,
 // filled by fill(x, y, channel).
-template <typename Fill>
-Bytes makeRows(int w, int h, int pixelBytes, Fill fill)
+template <typename Fill> Bytes makeRows(int w, int h, int pixelBytes, Fill fill)
 {
     Bytes rows;
     rows.reserve(std::size_t(h) * (std::size_t(w) * std::size_t(pixelBytes) + 1));
@@ -190,7 +189,8 @@ void TestPngDeflate::rowsComeBackExactly_data()
         QTest::newRow(name) << w << h << pixelBytes << rows;
     };
     auto noise = [](quint32 seed) {
-        return [rng = QRandomGenerator(seed)](int, int, int) mutable { return int(rng.bounded(256)); };
+        return
+            [rng = QRandomGenerator(seed)](int, int, int) mutable { return int(rng.bounded(256)); };
     };
     row("one_rgb_pixel", 1, 1, 3, makeRows(1, 1, 3, [](int, int, int c) { return 40 * c + 7; }));
     row("one_rgba_pixel", 1, 1, 4, makeRows(1, 1, 4, [](int, int, int c) { return 255 - c; }));
@@ -203,7 +203,8 @@ void TestPngDeflate::rowsComeBackExactly_data()
     row("width_345_avatar_rgb", 345, 385, 3, rgbRowsOf(avatarLike(345, 385, true)));
     row("width_345_noise_rgb", 345, 20, 3, makeRows(345, 20, 3, noise(345)));
     // One colour over 4,000 bytes: runs far longer than a match (258 bytes).
-    row("flat_run_longer_than_258", 1333, 3, 3, makeRows(1333, 3, 3, [](int, int, int) { return 77; }));
+    row("flat_run_longer_than_258", 1333, 3, 3,
+        makeRows(1333, 3, 3, [](int, int, int) { return 77; }));
     // Grey pixels: every byte equals the one before.
     row("grey_gradient_equal_channels", 100, 30, 3,
         makeRows(100, 30, 3, [](int x, int y, int) { return (x / 7 + y) % 256; }));
@@ -235,8 +236,9 @@ void TestPngDeflate::rowsComeBackExactly_data()
             const int edge = 40 + y / 3;
             return x < edge ? 30 + c : x == edge ? 120 + 3 * c : 250 - c;
         }));
-    row("rgba_partly_transparent_ramp", 64, 40, 4,
-        makeRows(64, 40, 4, [](int x, int y, int c) { return c == 3 ? x * 4 : (x * 3 + y * c) % 256; }));
+    row("rgba_partly_transparent_ramp", 64, 40, 4, makeRows(64, 40, 4, [](int x, int y, int c) {
+            return c == 3 ? x * 4 : (x * 3 + y * c) % 256;
+        }));
     // Incompressible bytes: stored blocks are the smallest.
     row("noise_only_stored", 3000, 20, 3, makeRows(3000, 20, 3, noise(3000)));
 }
@@ -281,8 +283,8 @@ void TestPngDeflate::seededRandomPicturesComeBack()
                                 std::size_t(pixelBytes));
                     continue;
                 }
-                const std::uint32_t c = kind == 0 ? rng.generate()
-                                                  : palette[rng.bounded(std::uint32_t(colours))];
+                const std::uint32_t c =
+                    kind == 0 ? rng.generate() : palette[rng.bounded(std::uint32_t(colours))];
                 for (int k = 0; k < pixelBytes; ++k)
                     px[k] = std::uint8_t(c >> (8 * k));
             }
@@ -296,13 +298,14 @@ void TestPngDeflate::seededRandomPicturesComeBack()
                 rows[to + k] = rows[from + k];
         }
         const QString problem = roundTripProblem(rows, stride, pixelBytes);
-        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("picture %1 (%2x%3, %4 bytes a pixel, kind %5): %6")
-                                                   .arg(picture)
-                                                   .arg(w)
-                                                   .arg(h)
-                                                   .arg(pixelBytes)
-                                                   .arg(kind)
-                                                   .arg(problem)));
+        QVERIFY2(problem.isEmpty(),
+                 qPrintable(QStringLiteral("picture %1 (%2x%3, %4 bytes a pixel, kind %5): %6")
+                                .arg(picture)
+                                .arg(w)
+                                .arg(h)
+                                .arg(pixelBytes)
+                                .arg(kind)
+                                .arg(problem)));
     }
 }
 
