@@ -1,6 +1,7 @@
 #include "output/Encoders.h"
 
 #include "base/QuiroError.h"
+#include "output/PngDeflate.h"
 
 #include <QHash>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -584,47 +586,65 @@ void appendChunk(QByteArray &out, const char *type, const QByteArray &data)
     closeChunk(out, start);
 }
 
-// zlib at its strongest level, with its default window and hash memory.
-// Weighed on the avatars we write (the stage snapshot at every final size,
-// with and without sign board text): libdeflate 1.14 comes out larger at its
-// levels 6 to 9, and its levels 10 to 12, smaller on the large sizes, take 1.5
-// to 8 times as long as this on such repetitive data; zlib's lower levels or
-// shorter match searches trade 0.6 % or more in size for their speed.
+// Palette pictures (flat art of a few colours, a few kilobytes of rows) go
+// through zlib at its strongest level, with its default window and hash
+// memory: on them it is as small as optipng -o2 and takes a few milliseconds.
 constexpr int kZlibLevel = 9;
 constexpr int kZlibWindowBits = 15;
 constexpr int kZlibMemLevel = 8;
 
-// Compresses the rows straight into an IDAT chunk at the end of out.
-void appendImageData(QByteArray &out, const std::vector<std::uint8_t> &rows)
+void zlibCompress(const std::vector<std::uint8_t> &rows, std::vector<std::uint8_t> &stream)
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, kZlibLevel, Z_DEFLATED, kZlibWindowBits, kZlibMemLevel,
+    z_stream z{};
+    if (deflateInit2(&z, kZlibLevel, Z_DEFLATED, kZlibWindowBits, kZlibMemLevel,
                      Z_DEFAULT_STRATEGY) != Z_OK)
         encodeFailure("PNG", QStringLiteral("mémoire insuffisante."));
     // A whole picture's rows (1 GiB at most) and their bound fit in a chunk.
-    const uLong bound = deflateBound(&stream, uLong(rows.size()));
-    const qsizetype start = out.size();
+    const uLong bound = deflateBound(&z, uLong(rows.size()));
     bool grown = true;
     try {
-        out.resize(start + 8 + qsizetype(bound));
+        stream.resize(bound);
     } catch (...) {
         grown = false;
     }
     if (!grown) {
-        deflateEnd(&stream);
+        deflateEnd(&z);
         encodeFailure("PNG", QStringLiteral("mémoire insuffisante."));
     }
-    std::memcpy(out.data() + start + 4, "IDAT", 4);
-    stream.next_in = const_cast<Bytef *>(rows.data());
-    stream.avail_in = uInt(rows.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data() + start + 8);
-    stream.avail_out = uInt(bound);
-    const int status = deflate(&stream, Z_FINISH);
-    const uLong written = stream.total_out;
-    deflateEnd(&stream);
+    z.next_in = const_cast<Bytef *>(rows.data());
+    z.avail_in = uInt(rows.size());
+    z.next_out = stream.data();
+    z.avail_out = uInt(bound);
+    const int status = deflate(&z, Z_FINISH);
+    const uLong written = z.total_out;
+    deflateEnd(&z);
     if (status != Z_STREAM_END)
         encodeFailure("PNG", QStringLiteral("la compression a échoué (code %1).").arg(status));
-    out.resize(start + 8 + qsizetype(written));
+    stream.resize(written);
+}
+
+// Compresses the rows into an IDAT chunk at the end of out. Pictures of many
+// colours (RGB and RGBA, the avatars with their antialiased edges and text)
+// go through our own DEFLATE encoder, made for such rows: at most as large as
+// zlib 9 and optipng -o2 on the avatars we write, in a fraction of the time.
+void appendImageData(QByteArray &out, const PngPixels &png)
+{
+    std::vector<std::uint8_t> stream;
+    if (png.colourType == kPngPalette) {
+        zlibCompress(png.rows, stream);
+    } else {
+        const int pixelBytes = png.colourType == kPngRgba ? 4 : 3;
+        const std::size_t stride = std::size_t(png.width) * std::size_t(pixelBytes) + 1;
+        try {
+            deflatePngRows(png.rows.data(), png.rows.size(), stride, pixelBytes, stream);
+        } catch (const std::bad_alloc &) {
+            encodeFailure("PNG", QStringLiteral("mémoire insuffisante."));
+        }
+    }
+    const qsizetype start = out.size();
+    out.append(8, '\0');
+    std::memcpy(out.data() + start + 4, "IDAT", 4);
+    out.append(reinterpret_cast<const char *>(stream.data()), qsizetype(stream.size()));
     closeChunk(out, start);
 }
 
@@ -656,7 +676,7 @@ QByteArray encodePng(const QImage &image, const QList<PngText> &texts)
         appendChunk(out, "tRNS", png.transparency);
     for (const QByteArray &chunk : textChunks)
         appendChunk(out, "iTXt", chunk);
-    appendImageData(out, png.rows);
+    appendImageData(out, png);
     appendChunk(out, "IEND", {});
     return out;
 }

@@ -4,8 +4,9 @@
 # four final sizes (opaque and transparent, with and without sign board text)
 # and two flat pictures: one line per picture with our bytes against
 # optipng -o2's on the same pixels, and our encodePng time (in-process) against
-# the wall-clock time of "convert in.bmp out.png". Run by hand from the
-# source folder, after building:
+# the wall-clock time of "convert in.bmp out.png", then a summary: the largest
+# ratios and our time on the 345 x 385 avatars. Run by hand from the source
+# folder, after building:
 #   bench/encoders/compare.sh [path/to/bench_encoders] [work folder]
 # Needs imagemagick and optipng; the avatars need the part files of the
 # build's run/Faces.
@@ -90,12 +91,17 @@ done < avatars/pngs.tsv
 } > avatars/table.txt
 cat avatars/table.txt
 awk 'NR > 1 {
-        n++; if ($7 > maxb) maxb = $7; if ($10 > maxt) maxt = $10
+        n++; if ($7 > maxb) { maxb = $7; maxbName = $1 }
+        if ($10 > maxt) { maxt = $10; maxtName = $1 }
         if ($7 <= 1.0) okb++; if ($10 <= 0.5) okt++
+        if ($2 == "345x385" && $1 !~ /^aplat/) { big++; if ($8 > bigMax) bigMax = $8; bigSum += $8 }
+        if ($1 == "defaut_texte_345x385") textMs = $8
      }
      END {
-        printf "%d pictures: bytes/optipng <= 1.0 for %d, largest %.3f; ", n, okb, maxb
-        printf "time/convert <= 0.5 for %d, largest %.2f\n", okt, maxt
+        printf "%d pictures: bytes/optipng <= 1.0 for %d, largest %.3f (%s)\n", n, okb, maxb, maxbName
+        printf "time/convert <= 0.5 for %d, largest %.2f (%s)\n", okt, maxt, maxtName
+        printf "our PNG of the 345x385 avatar with sign text: %.2f ms; ", textMs
+        printf "345x385 avatars: mean %.2f ms, slowest %.2f ms\n", bigSum / big, bigMax
      }' avatars/table.txt
 
 echo
