@@ -131,11 +131,13 @@ public:
         m_timer.setInterval(50);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             QWidget *dialog = QApplication::activeModalWidget();
-            if (!dialog || !dialog->isVisible() || !QTest::qWaitForWindowExposed(dialog, 1))
+            if (!dialog || !dialog->isVisible() || !dialog->windowHandle() ||
+                !dialog->windowHandle()->isExposed())
                 return;
             QWidget *target = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!target)
-                target = dialog->findChild<QAbstractButton *>();
+            for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+                if (!target && button->isVisible())
+                    target = button;
             if (!target || !target->isVisible())
                 return;
             m_timer.stop();
@@ -531,7 +533,7 @@ void TestWindow::transparentPngReadsBackWithAlpha()
     QTRY_COMPARE(s.window.editor().finalSize(), QSize(345, 385));
     s.click(QPoint(893, 310)); // the radio button "Png"
     {
-        DialogAnswer confirmation(QString());
+        DialogAnswer confirmation{QString()};
         s.click(QPoint(921, 340)); // "Sauve L'image"
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("Image01.png")), 10000);
         QTRY_VERIFY(!QApplication::activeModalWidget());
