@@ -90,18 +90,21 @@ EditorState Editor::state() const
 void Editor::restore(const EditorState &state)
 {
     const Design &d = state.design;
+    std::array<QColor, kLayerCount> colours;
+    for (int e = 0; e < kAvatarElementCount; ++e)
+        if (const std::optional<QRgb> rgb = d.colours[size_t(e)])
+            colours[size_t(kAvatarElements[size_t(e)].layer)] = QColor(*rgb);
     for (const LayerSpec &layerDef : kLayerSpecs) {
         Layer &l = layer(layerDef.id);
         const LayerDesign &wanted = d.layers[size_t(layerDef.id)];
         const DecodedBitmap &picture = state.pictures[size_t(layerDef.id)];
+        const QColor &colour = colours[size_t(layerDef.id)];
         if (l.picture().cacheKey() != picture.image.cacheKey() || l.partName() != wanted.part)
-            l.setPicture(picture, wanted.part);
+            l.setPicture(picture, wanted.part, colour);
+        else
+            l.setColour(colour);
         l.setBox(wanted.box);
         l.setVisible(wanted.shown);
-    }
-    for (int e = 0; e < kAvatarElementCount; ++e) {
-        const std::optional<QRgb> colour = d.colours[size_t(e)];
-        layer(kAvatarElements[size_t(e)].layer).setColour(colour ? QColor(*colour) : QColor());
     }
     m_word = d.word;
     signBoard().setLine(0, d.lines[0]);
@@ -372,10 +375,12 @@ void Editor::applyRecipe(const AvatarRecipe &recipe, const QString &word)
                          continue;
                      const AvatarElement &element = kAvatarElements[size_t(e)];
                      Layer &l = layer(element.layer);
+                     const std::optional<QRgb> rgb = recipe.colours[size_t(e)];
+                     const QColor colour = rgb ? QColor(*rgb) : QColor();
                      if (pictures[size_t(e)])
-                         l.setPicture(*pictures[size_t(e)], recipe.parts[size_t(e)]);
-                     const std::optional<QRgb> colour = recipe.colours[size_t(e)];
-                     l.setColour(colour ? QColor(*colour) : QColor());
+                         l.setPicture(*pictures[size_t(e)], recipe.parts[size_t(e)], colour);
+                     else
+                         l.setColour(colour);
                      for (const ResetBox &r : kResetGeometry)
                          if (r.id == element.layer)
                              l.setBox(afterReset(r, l.box()));

@@ -926,6 +926,9 @@ QImage stretchNearest(const QImage &src, int w, int h)
     const QImage::Format format =
         src.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     const QImage rgb = src.convertToFormat(format);
+    // The first final size is the snapshot's own: every pixel maps to itself.
+    if (rgb.width() == w && rgb.height() == h)
+        return rgb;
     QImage dst(w, h, format);
     if (rgb.isNull() || dst.isNull())
         throw QuiroError(QStringLiteral("Mémoire insuffisante pour l'image finale."));

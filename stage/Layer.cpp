@@ -91,6 +91,12 @@ void Layer::setVisible(bool v)
 
 void Layer::setPicture(const DecodedBitmap &bitmap, const QString &partName)
 {
+    setPicture(bitmap, partName, m_colour);
+}
+
+void Layer::setPicture(const DecodedBitmap &bitmap, const QString &partName, const QColor &colour)
+{
+    m_colour = colour;
     m_picture = bitmap.image.isNull() ? QImage()
                                       : bitmap.image.convertToFormat(QImage::Format_RGB32);
     m_monochrome = bitmap.monochrome;

@@ -58,6 +58,8 @@ public:
     // colour for the picture's own colours. It stays through new pictures.
     const QColor &colour() const { return m_colour; }
     void setColour(const QColor &colour);
+    // A new picture shown in a colour at once: the picture is worked out once.
+    void setPicture(const DecodedBitmap &bitmap, const QString &partName, const QColor &colour);
     // The picture as decoded, with the flag the transparency rule needs.
     DecodedBitmap bitmap() const { return {m_picture, m_monochrome}; }
 

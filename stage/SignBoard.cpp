@@ -35,17 +35,30 @@ void SignBoard::setLine(int index, const QString &text)
     if (line == text)
         return;
     line = text;
+    m_composed = QImage();
     emit changed();
 }
 
 void SignBoard::setPicture(const QImage &picture)
 {
     m_picture = picture;
+    m_composed = QImage();
     emit changed();
 }
 
 void SignBoard::paint(QPainter &painter) const
 {
+    if (m_composed.isNull())
+        compose();
+    painter.drawImage(0, 0, m_composed);
+}
+
+void SignBoard::compose() const
+{
+    // Opaque, as the board is: text drawn here blends with the board exactly
+    // as it would on the stage.
+    m_composed = QImage(kSignBoardBox.width, kSignBoardBox.height, QImage::Format_RGB32);
+    QPainter painter(&m_composed);
     if (m_picture.isNull())
         painter.fillRect(0, 0, kSignBoardBox.width, kSignBoardBox.height, QColor(160, 200, 120));
     else

@@ -45,8 +45,13 @@ private:
     int m_left = kSignBoardBox.left;
     int m_top = kSignBoardBox.top;
     bool m_visible = true;
+    void compose() const;
+
     std::array<QString, 2> m_lines;
     QImage m_picture;
+    // The board with its lines, drawn once per change: every avatar of a
+    // batch shows the same board.
+    mutable QImage m_composed;
 };
 
 } // namespace quiro
