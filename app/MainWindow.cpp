@@ -13,6 +13,7 @@
 #include "app/SpeedButton.h"
 #include "editor/Desktop.h"
 #include "stage/Fonts.h"
+#include "stage/PartFile.h"
 #include "stage/Recolour.h"
 
 #include <QAccessible>
@@ -22,6 +23,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -62,6 +64,18 @@ MainWindow::MainWindow(Desktop &desktop, QWidget *parent)
     // the controls are built, and take it before the first paint.
     auto strip = std::async(std::launch::async,
                             [] { return QImage(QStringLiteral(":/builtin/strip.jpg")); });
+    // Meanwhile a third core, where there is one, makes the first activation
+    // quick: the font database is read, and the default avatar's part files
+    // are decoded (the activation still reads every file; only their decoding
+    // is spared).
+    m_warmUp = std::async(std::launch::async, [] {
+        for (const QFont &font : {uiFont(11), comicFont(24, true)})
+            QFontMetrics(font).height();
+        for (const char *path : {kBlankPart})
+            prefetchPartFile(QString::fromLatin1(path));
+        for (const DefaultPart &part : kDefaultParts)
+            prefetchPartFile(QString::fromLatin1(part.path));
+    });
 
     // Creation order is stacking order: pictures, labels and buttons first,
     // then the panels, which lie above them all.
@@ -90,6 +104,8 @@ MainWindow::MainWindow(Desktop &desktop, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    if (m_warmUp.valid())
+        m_warmUp.wait();
     qApp->removeEventFilter(this);
     // The views hold references into the editor's stage: they go before it.
     qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
@@ -499,6 +515,8 @@ void MainWindow::activateOnce()
     if (m_activated)
         return;
     m_activated = true;
+    if (m_warmUp.valid())
+        m_warmUp.wait();
     runGuarded(m_desktop, [this] { m_editor->activate(); });
 }
 

@@ -9,6 +9,7 @@
 class QAction;
 class QMenu;
 
+#include <future>
 #include <utility>
 
 namespace quiro {
@@ -110,6 +111,8 @@ private:
     AdjustPanel *m_adjustPanel = nullptr;
     FinishPanel *m_finishPanel = nullptr;
     QList<QWidget *> m_stageViews;
+    // Work done on another core before the first activation needs it.
+    std::future<void> m_warmUp;
     QMenu *m_contextMenu = nullptr;
 };
 

@@ -115,4 +115,12 @@ DecodedBitmap loadPartFile(const QString &partName)
     }
 }
 
+void prefetchPartFile(const QString &partName) noexcept
+{
+    try {
+        loadPartFile(partName);
+    } catch (...) {
+    }
+}
+
 } // namespace quiro

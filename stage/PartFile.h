@@ -19,4 +19,8 @@ QString partNameOf(const QString &path);
 // when the file cannot be opened or read, or as an invalid bitmap.
 DecodedBitmap loadPartFile(const QString &partName);
 
+// Decodes a part file ahead of its use, so that its load later is quick; any
+// failure is left for that load to report.
+void prefetchPartFile(const QString &partName) noexcept;
+
 } // namespace quiro
