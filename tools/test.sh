@@ -50,13 +50,16 @@ stage_fuzz() {
     "$top/tools/install-deps.sh"
     CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIRO_FUZZ=ON -DQUIRO_BUILD_BENCH=OFF
-    cmake --build "$top/build-fuzz" -j"$(nproc)" --target fuzz_partload fuzz_bmpdecoder
+    cmake --build "$top/build-fuzz" -j"$(nproc)" --target fuzz_partload fuzz_bmpdecoder fuzz_design
     local work="$top/build-fuzz/fuzzing"
     rm -rf "$work"
     mkdir -p "$work/seeds" "$work/findings"
     python3 "$top/tools/make_hostile_bmps.py" --valid "$work/seeds"
     # BMP files as real tools write them (Debian's Python has Pillow).
     /usr/bin/python3 "$top/tools/make_compat_bmps.py" "$work/seeds"
+    # Designs, valid and broken, as files and inside PNG pictures.
+    mkdir -p "$work/design-seeds"
+    python3 "$top/tools/make_design_seeds.py" "$work/design-seeds"
     export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
     export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
     # Readable stacks in a finding (llvm-14 has the symbolizer).
@@ -64,8 +67,10 @@ stage_fuzz() {
         export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
     fi
     local target
-    for target in fuzz_partload fuzz_bmpdecoder; do
+    for target in fuzz_partload fuzz_bmpdecoder fuzz_design; do
         mkdir -p "$work/$target"
+        local seeds="$work/seeds"
+        [[ $target == fuzz_design ]] && seeds="$work/design-seeds"
         echo "== $target for ${fuzz_seconds} s"
         # New inputs go to the first folder; the seeds stay as they are. A
         # crash, a report, a 10 s input or 2 GB of memory ends the run with a
@@ -73,7 +78,7 @@ stage_fuzz() {
         "$top/build-fuzz/tests/$(fuzz_dir "$target")/$target" \
             -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="$work/findings/$target-" \
-            "$work/$target" "$work/seeds" 2>&1 | grep -v '^#[0-9]*[[:space:]]*\(NEW\|REDUCE\|pulse\)'
+            "$work/$target" "$seeds" 2>&1 | grep -v '^#[0-9]*[[:space:]]*\(NEW\|REDUCE\|pulse\)'
         if compgen -G "$work/findings/$target-*" >/dev/null; then
             echo "$target: findings in $work/findings" >&2
             return 1
@@ -85,6 +90,7 @@ fuzz_dir() {
     case "$1" in
         fuzz_partload) echo hardening ;;
         fuzz_bmpdecoder) echo bmp ;;
+        fuzz_design) echo design ;;
     esac
 }
 
