@@ -1,10 +1,6 @@
 #include "stage/DerivedPictures.h"
 
-#include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
-
-#include <list>
+#include "stage/RecentCache.h"
 
 namespace quiro {
 
@@ -19,25 +15,9 @@ namespace {
 // A batch cycles through a few hundred part pictures; the oldest go beyond this.
 constexpr qsizetype kBudgetBytes = 32 * 1024 * 1024;
 
-using Key = DerivedPictures::Key;
-
-struct Entry
+RecentCache<DerivedPictures::Key, QImage> &cache()
 {
-    QImage picture;
-    std::list<Key>::iterator age;
-};
-
-struct Cache
-{
-    QMutex mutex;
-    QHash<Key, Entry> entries;
-    std::list<Key> ages; // most recently used first
-    qsizetype bytes = 0;
-};
-
-Cache &cache()
-{
-    static Cache c;
+    static RecentCache<DerivedPictures::Key, QImage> c(kBudgetBytes);
     return c;
 }
 
@@ -45,32 +25,12 @@ Cache &cache()
 
 QImage DerivedPictures::get(const Key &key, const std::function<QImage()> &make)
 {
-    Cache &c = cache();
-    {
-        QMutexLocker lock(&c.mutex);
-        const auto it = c.entries.find(key);
-        if (it != c.entries.end()) {
-            c.ages.splice(c.ages.begin(), c.ages, it->age);
-            return it->picture;
-        }
-    }
-    // Made outside the lock: two threads may both make it, and one is kept.
+    if (std::optional<QImage> kept = cache().find(key))
+        return *kept;
+    // Made outside the cache's lock: two threads may both make it, and one is kept.
     const QImage picture = make();
-    const qsizetype cost = picture.sizeInBytes();
-    if (picture.isNull() || cost > kBudgetBytes)
-        return picture;
-    QMutexLocker lock(&c.mutex);
-    if (c.entries.contains(key))
-        return picture;
-    c.ages.push_front(key);
-    c.entries.insert(key, Entry{picture, c.ages.begin()});
-    c.bytes += cost;
-    while (c.bytes > kBudgetBytes) {
-        const Key oldest = c.ages.back();
-        c.bytes -= c.entries.value(oldest).picture.sizeInBytes();
-        c.entries.remove(oldest);
-        c.ages.pop_back();
-    }
+    if (!picture.isNull())
+        cache().insert(key, picture, picture.sizeInBytes());
     return picture;
 }
 

@@ -1,10 +1,8 @@
 #include "stage/PartCache.h"
 
-#include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
+#include "stage/RecentCache.h"
 
-#include <list>
+#include <QHash>
 
 #include <xxhash.h>
 
@@ -36,23 +34,9 @@ Key keyOf(const QByteArray &bytes)
     return {bytes.size(), h.low64, h.high64};
 }
 
-struct Entry
+RecentCache<Key, DecodedBitmap> &cache()
 {
-    DecodedBitmap bitmap;
-    std::list<Key>::iterator age;
-};
-
-struct Cache
-{
-    QMutex mutex;
-    QHash<Key, Entry> entries;
-    std::list<Key> ages; // most recently used first
-    qsizetype bytes = 0;
-};
-
-Cache &cache()
-{
-    static Cache c;
+    static RecentCache<Key, DecodedBitmap> c(kBudgetBytes);
     return c;
 }
 
@@ -60,35 +44,12 @@ Cache &cache()
 
 std::optional<DecodedBitmap> PartCache::find(const QByteArray &bytes)
 {
-    Cache &c = cache();
-    const Key key = keyOf(bytes);
-    QMutexLocker lock(&c.mutex);
-    const auto it = c.entries.find(key);
-    if (it == c.entries.end())
-        return std::nullopt;
-    c.ages.splice(c.ages.begin(), c.ages, it->age);
-    return it->bitmap;
+    return cache().find(keyOf(bytes));
 }
 
 void PartCache::insert(const QByteArray &bytes, const DecodedBitmap &bitmap)
 {
-    Cache &c = cache();
-    const Key key = keyOf(bytes);
-    const qsizetype cost = bitmap.image.sizeInBytes();
-    if (cost > kBudgetBytes)
-        return;
-    QMutexLocker lock(&c.mutex);
-    if (c.entries.contains(key))
-        return;
-    c.ages.push_front(key);
-    c.entries.insert(key, Entry{bitmap, c.ages.begin()});
-    c.bytes += cost;
-    while (c.bytes > kBudgetBytes) {
-        const Key oldest = c.ages.back();
-        c.bytes -= c.entries.value(oldest).bitmap.image.sizeInBytes();
-        c.entries.remove(oldest);
-        c.ages.pop_back();
-    }
+    cache().insert(keyOf(bytes), bitmap, bitmap.image.sizeInBytes());
 }
 
 } // namespace quiro

@@ -6,6 +6,7 @@
 #include "stage/Design.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowSession.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -23,22 +24,7 @@ using namespace quiro::test;
 
 namespace {
 
-struct Session
-{
-    WorkingFolder folder;
-    RecordingDesktop desktop;
-    std::unique_ptr<MainWindow> window;
-
-    Session()
-    {
-        folder.writeAllParts();
-        window = std::make_unique<MainWindow>(desktop);
-        window->activateOnce();
-    }
-    Editor &editor() { return window->editor(); }
-    const Layer &layer(LayerId id) { return editor().layer(id); }
-    QAction *action(const char *name) { return window->findChild<QAction *>(QLatin1String(name)); }
-};
+using Session = WindowSession<>;
 
 // The parts of a recipe as "key=Part" words, colours as "key=#rrggbb", in
 // element order: compact enough to pin whole avatars in a table.

@@ -10,6 +10,7 @@
 #include "stage/Design.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,20 +33,8 @@ using namespace quiro::test;
 
 namespace {
 
-// A window over a working folder with every part, activated.
-struct Session
+struct Session : WindowSession<>
 {
-    WorkingFolder folder;
-    RecordingDesktop desktop;
-    std::unique_ptr<MainWindow> window;
-
-    Session()
-    {
-        folder.writeAllParts();
-        window = std::make_unique<MainWindow>(desktop);
-        window->activateOnce();
-    }
-    Editor &editor() { return window->editor(); }
     QImage snapshot() { return editor().stage().render(); }
     // A press on the strip at strip pixels, as the user makes it.
     void pick(int x, int y) { runGuarded(desktop, [&] { editor().pickFromCatalogue(x, y); }); }
@@ -56,7 +45,6 @@ struct Session
             editor().step();
         editor().endHold(action);
     }
-    QAction *action(const char *name) { return window->findChild<QAction *>(QLatin1String(name)); }
 };
 
 using Change = std::function<void(Session &)>;

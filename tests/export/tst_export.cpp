@@ -10,6 +10,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,21 +78,10 @@ public:
 };
 
 // The window over a working folder with every part file, activated.
-struct Editing
+struct Editing : WindowSession<ClipboardDesktop>
 {
-    WorkingFolder folder;
-    ClipboardDesktop desktop;
-    std::unique_ptr<MainWindow> window;
+    Editing() : WindowSession([this](MainWindow &w) { desktop.real.setWindow(&w); }) {}
 
-    Editing()
-    {
-        folder.writeAllParts();
-        window = std::make_unique<MainWindow>(desktop);
-        desktop.real.setWindow(window.get());
-        window->activateOnce();
-    }
-
-    Editor &editor() { return window->editor(); }
     QSlider *slider() { return window->findChild<QSlider *>(QStringLiteral("TrackBar1")); }
     PictureControl *visu() { return window->findChild<PictureControl *>(QStringLiteral("Visu")); }
     // The stage as the window draws it now, through its widgets: what a

@@ -10,28 +10,7 @@
 set -euo pipefail
 app=$(realpath "$1")
 faces=$(realpath "$2")/Faces
-work=$(mktemp -d)
-app_pid=""
-other_pid=""
-cleanup() {
-    [[ -n "$other_pid" ]] && kill "$other_pid" 2>/dev/null
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Polls for a condition, 20 times a second, for at most 20 seconds.
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 400); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    fail "$what"
-}
+source "$(dirname "$0")/../support/x11_script.sh"
 
 cp -r "$faces" "$work/Faces"
 cd "$work"

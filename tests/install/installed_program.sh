@@ -13,19 +13,7 @@
 set -euo pipefail
 cmake=$1
 build=$2
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [[ -f "$work/app.log" ]] && sed 's/^/  program: /' "$work/app.log"
-    exit 1
-}
+source "$(dirname "$0")/../support/x11_script.sh"
 
 "$cmake" --install "$build" --prefix "$work/installed" >/dev/null
 mv "$work/installed" "$work/moved"

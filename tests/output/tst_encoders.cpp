@@ -48,6 +48,22 @@ QImage fewColours(int w, int h, int colours)
     return image;
 }
 
+// A face of flat shapes, a mouth and a line, drawn over the picture.
+void drawCartoonShapes(QPainter &painter, int w, int h)
+{
+    painter.setPen(QPen(Qt::black, 3));
+    painter.setBrush(QColor(250, 200, 60));
+    painter.drawEllipse(QRectF(w * 0.2, h * 0.15, w * 0.6, h * 0.55));
+    painter.setBrush(QColor(30, 90, 200));
+    painter.drawEllipse(QRectF(w * 0.35, h * 0.3, w * 0.08, h * 0.1));
+    painter.drawEllipse(QRectF(w * 0.57, h * 0.3, w * 0.08, h * 0.1));
+    painter.setBrush(QColor(200, 40, 40));
+    painter.drawChord(QRectF(w * 0.35, h * 0.4, w * 0.3, h * 0.2), 180 * 16, 180 * 16);
+    painter.setPen(QPen(QColor(120, 60, 20), 2));
+    painter.drawLine(QPointF(w * 0.1, h * 0.9), QPointF(w * 0.9, h * 0.75));
+    painter.end();
+}
+
 // Flat shapes with antialiased edges over a soft gradient: thousands of
 // colours, most pixels in large flat areas.
 QImage cartoon(int w, int h)
@@ -58,17 +74,7 @@ QImage cartoon(int w, int h)
             image.setPixel(x, y, qRgb(200 + x * 40 / w, 220 - y * 60 / h, 255));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 3));
-    painter.setBrush(QColor(250, 200, 60));
-    painter.drawEllipse(QRectF(w * 0.2, h * 0.15, w * 0.6, h * 0.55));
-    painter.setBrush(QColor(30, 90, 200));
-    painter.drawEllipse(QRectF(w * 0.35, h * 0.3, w * 0.08, h * 0.1));
-    painter.drawEllipse(QRectF(w * 0.57, h * 0.3, w * 0.08, h * 0.1));
-    painter.setBrush(QColor(200, 40, 40));
-    painter.drawChord(QRectF(w * 0.35, h * 0.4, w * 0.3, h * 0.2), 180 * 16, 180 * 16);
-    painter.setPen(QPen(QColor(120, 60, 20), 2));
-    painter.drawLine(QPointF(w * 0.1, h * 0.9), QPointF(w * 0.9, h * 0.75));
-    painter.end();
+    drawCartoonShapes(painter, w, h);
     return image;
 }
 
@@ -79,17 +85,7 @@ QImage flatCartoon(int w, int h)
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(qRgb(200, 230, 255));
     QPainter painter(&image);
-    painter.setPen(QPen(Qt::black, 3));
-    painter.setBrush(QColor(250, 200, 60));
-    painter.drawEllipse(QRectF(w * 0.2, h * 0.15, w * 0.6, h * 0.55));
-    painter.setBrush(QColor(30, 90, 200));
-    painter.drawEllipse(QRectF(w * 0.35, h * 0.3, w * 0.08, h * 0.1));
-    painter.drawEllipse(QRectF(w * 0.57, h * 0.3, w * 0.08, h * 0.1));
-    painter.setBrush(QColor(200, 40, 40));
-    painter.drawChord(QRectF(w * 0.35, h * 0.4, w * 0.3, h * 0.2), 180 * 16, 180 * 16);
-    painter.setPen(QPen(QColor(120, 60, 20), 2));
-    painter.drawLine(QPointF(w * 0.1, h * 0.9), QPointF(w * 0.9, h * 0.75));
-    painter.end();
+    drawCartoonShapes(painter, w, h);
     return image;
 }
 
@@ -174,39 +170,6 @@ QImage lowColoursTaken(int w, int h)
             image.setPixel(x, y, 0xff000000u | QRgb((y * w + x) % 300));
     image.setPixel(w - 1, h - 1, 0u);
     return image;
-}
-
-// Empty when `back` shows `expected` (any pixel format): alpha 0 exactly
-// where expected has alpha 0, and the same colour and alpha elsewhere.
-// `colourTolerance` is the largest difference allowed per colour channel.
-QString firstAlphaDifference(const QImage &expected, const QImage &back, int colourTolerance = 0)
-{
-    const QImage a = expected.convertToFormat(QImage::Format_ARGB32);
-    const QImage b = back.convertToFormat(QImage::Format_ARGB32);
-    if (a.size() != b.size())
-        return QStringLiteral("sizes %1x%2 and %3x%4")
-            .arg(a.width())
-            .arg(a.height())
-            .arg(b.width())
-            .arg(b.height());
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const bool same = qAlpha(p) == 0
-                                  ? qAlpha(q) == 0
-                                  : qAlpha(q) == qAlpha(p) &&
-                                        std::abs(qRed(p) - qRed(q)) <= colourTolerance &&
-                                        std::abs(qGreen(p) - qGreen(q)) <= colourTolerance &&
-                                        std::abs(qBlue(p) - qBlue(q)) <= colourTolerance;
-            if (!same)
-                return QStringLiteral("pixel (%1, %2): #%3 and #%4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(p, 8, 16, QLatin1Char('0'))
-                    .arg(q, 8, 16, QLatin1Char('0'));
-        }
-    return {};
 }
 
 // The chunk types of a PNG in file order, read with no help from the code

@@ -1,5 +1,6 @@
 #include "output/Encoders.h"
 #include "output/PngDeflate.h"
+#include "tests/support/ImageCompare.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -136,31 +137,6 @@ Bytes rgbRowsOf(const QImage &image)
         const QRgb p = rgb.pixel(x, y);
         return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
     });
-}
-
-// Empty when the two pictures hold the same pixels, alpha included (pixels
-// of alpha 0 match whatever their colour).
-QString firstDifference(const QImage &expected, const QImage &back)
-{
-    const QImage a = expected.convertToFormat(QImage::Format_ARGB32);
-    const QImage b = back.convertToFormat(QImage::Format_ARGB32);
-    if (a.size() != b.size())
-        return QStringLiteral("size %1x%2, read back %3x%4")
-            .arg(a.width())
-            .arg(a.height())
-            .arg(b.width())
-            .arg(b.height());
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (p != q && !(qAlpha(p) == 0 && qAlpha(q) == 0))
-                return QStringLiteral("pixel (%1, %2): #%3 read back as #%4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(p, 8, 16, QLatin1Char('0'))
-                    .arg(q, 8, 16, QLatin1Char('0'));
-        }
-    return {};
 }
 
 } // namespace
@@ -373,7 +349,7 @@ void TestPngDeflate::encodePngReadBackByQt()
     QCOMPARE(int(static_cast<unsigned char>(png.at(25))), colourType);
     const QImage back = QImage::fromData(png, "PNG");
     QVERIFY(!back.isNull());
-    const QString difference = firstDifference(image, back);
+    const QString difference = test::firstAlphaDifference(image, back);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

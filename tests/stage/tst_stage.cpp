@@ -4,6 +4,7 @@
 #include "editor/Editor.h"
 #include "stage/Layer.h"
 #include "stage/PartFile.h"
+#include "stage/RecentCache.h"
 #include "base/SystemError.h"
 #include "tests/support/TestSupport.h"
 
@@ -63,6 +64,7 @@ private slots:
     void transparency();
     void autoSizeTakesThePictureSize();
     void partPaths();
+    void recentCacheDropsTheLeastRecentlyUsed();
     void loadErrors_data();
     void loadErrors();
     void resetRestoresGeometryAndState();
@@ -190,6 +192,32 @@ void TestStage::autoSizeTakesThePictureSize()
     head.setPicture(DecodedBitmap{}); // an empty picture keeps the size
     QCOMPARE(head.box(), (Box{88, 122, 150, 120}));
     QCOMPARE(paintedRect(renderLayer(head)), QRect());
+}
+
+// The cache behind part pictures and derived pictures: within its budget it
+// keeps everything; over it, the least recently used (found or inserted) go.
+void TestStage::recentCacheDropsTheLeastRecentlyUsed()
+{
+    RecentCache<int, QString> cache(30);
+    cache.insert(1, QStringLiteral("un"), 10);
+    cache.insert(2, QStringLiteral("deux"), 10);
+    cache.insert(3, QStringLiteral("trois"), 10);
+    QCOMPARE(cache.find(1), std::optional<QString>(QStringLiteral("un")));
+    cache.insert(4, QStringLiteral("quatre"), 10); // 2 is now the oldest
+    QCOMPARE(cache.find(2), std::nullopt);
+    QVERIFY(cache.find(1) && cache.find(3) && cache.find(4));
+    // A key kept already keeps its value; a value over the whole budget is not kept.
+    cache.insert(3, QStringLiteral("autre"), 10);
+    QCOMPARE(cache.find(3), std::optional<QString>(QStringLiteral("trois")));
+    cache.insert(5, QStringLiteral("énorme"), 31);
+    QCOMPARE(cache.find(5), std::nullopt);
+    QVERIFY(cache.find(1) && cache.find(3) && cache.find(4));
+    // One large value pushes out as many old ones as it needs.
+    cache.insert(6, QStringLiteral("gros"), 25);
+    QCOMPARE(cache.find(6), std::optional<QString>(QStringLiteral("gros")));
+    QCOMPARE(cache.find(1), std::nullopt);
+    QCOMPARE(cache.find(3), std::nullopt);
+    QCOMPARE(cache.find(4), std::nullopt);
 }
 
 void TestStage::partPaths()

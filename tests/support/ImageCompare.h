@@ -1,17 +1,18 @@
 #pragma once
 
 // Picture comparisons shared by the tests: where two pictures first differ,
-// and how close a lossy one is. Colours only; alpha is not compared.
+// and how close a lossy one is.
 
 #include <QImage>
 #include <QString>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace quiro::test {
 
 // Empty when the pictures have the same size and colours, else where and how
-// they first differ.
+// they first differ. Colours only; alpha is not compared.
 inline QString firstDifference(const QImage &a, const QImage &b)
 {
     const QImage x = a.convertToFormat(QImage::Format_RGB32);
@@ -30,6 +31,39 @@ inline QString firstDifference(const QImage &a, const QImage &b)
                     .arg(row)
                     .arg(x.pixel(col, row) & 0xffffff, 6, 16, QLatin1Char('0'))
                     .arg(y.pixel(col, row) & 0xffffff, 6, 16, QLatin1Char('0'));
+    return {};
+}
+
+// Empty when `back` shows `expected` (any pixel format): alpha 0 exactly
+// where expected has alpha 0, and the same colour and alpha elsewhere.
+// `colourTolerance` is the largest difference allowed per colour channel.
+inline QString firstAlphaDifference(const QImage &expected, const QImage &back, int colourTolerance = 0)
+{
+    const QImage a = expected.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = back.convertToFormat(QImage::Format_ARGB32);
+    if (a.size() != b.size())
+        return QStringLiteral("sizes %1x%2 and %3x%4")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const bool same = qAlpha(p) == 0
+                                  ? qAlpha(q) == 0
+                                  : qAlpha(q) == qAlpha(p) &&
+                                        std::abs(qRed(p) - qRed(q)) <= colourTolerance &&
+                                        std::abs(qGreen(p) - qGreen(q)) <= colourTolerance &&
+                                        std::abs(qBlue(p) - qBlue(q)) <= colourTolerance;
+            if (!same)
+                return QStringLiteral("pixel (%1, %2): #%3 and #%4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(p, 8, 16, QLatin1Char('0'))
+                    .arg(q, 8, 16, QLatin1Char('0'));
+        }
     return {};
 }
 

@@ -14,30 +14,7 @@ set -euo pipefail
 app=$(realpath "$1")
 run=$(realpath "$2")
 author_url=$3
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [[ -f "$work/app.log" ]] && sed 's/^/  program: /' "$work/app.log"
-    [[ -f "$work/opened.txt" ]] && sed 's/^/  opened: /' "$work/opened.txt"
-    exit 1
-}
-# Polls for a condition, 20 times a second, for at most 20 seconds.
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 400); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    fail "$what"
-}
+source "$(dirname "$0")/../support/x11_script.sh"
 
 mkdir "$work/bin" "$work/folder"
 cat >"$work/bin/xdg-open" <<EOF
