@@ -1,8 +1,9 @@
 // Build-time renderer: part files, built-in pictures, catalogue strip, shoe
-// picker, and on request a contact sheet for reviewing the artwork.
+// picker, the help page's picture, and on request a contact sheet for
+// reviewing the artwork.
 //
 //   quiro-render-assets --parts DIR --faces DIR --builtin-src DIR --builtin-out DIR
-//                       [--placeholders]
+//                       [--help-picture FILE] [--placeholders]
 //   quiro-render-assets --contact DIR --faces DIR [--seed N]
 //   quiro-render-assets --icon SVG --icon-out DIR --icon-name NAME --icon-sizes 16,22,...
 //
@@ -166,7 +167,7 @@ QImage placeholder(const PartSpec &part)
 
 struct Options
 {
-    QString parts, faces, builtinSrc, builtinOut, contact;
+    QString parts, faces, builtinSrc, builtinOut, contact, helpPicture;
     bool placeholders = false;
     quint32 seed = 1;
     QString icon, iconOut, iconName;
@@ -206,6 +207,8 @@ Options parseArgs(const QStringList &args)
             o.builtinOut = value();
         else if (a == QLatin1String("--contact"))
             o.contact = value();
+        else if (a == QLatin1String("--help-picture"))
+            o.helpPicture = value();
         else if (a == QLatin1String("--seed"))
             o.seed = value().toUInt();
         else if (a == QLatin1String("--icon"))
@@ -228,6 +231,101 @@ void makeDir(const QString &path)
 {
     if (!QDir().mkpath(path))
         throw QuiroError(QStringLiteral("Impossible de créer le dossier %1").arg(path));
+}
+
+// ---- The help page's picture ---------------------------------------------------
+
+// An avatar from the chosen pictures, each layer at its reset box, drawn as
+// the stage draws it, on the window's colour or on nothing.
+QImage composeAvatar(const std::map<LayerId, KeyedPicture> &chosen,
+                     StageBackground background = StageBackground::WindowColour)
+{
+    Stage stage;
+    stage.signBoard().setVisible(false);
+    for (const LayerSpec &layerDef : kLayerSpecs) {
+        Layer &layer = stage.layer(layerDef.id);
+        const auto it = chosen.find(layerDef.id);
+        layer.setVisible(it != chosen.end());
+        if (it == chosen.end())
+            continue;
+        layer.setPicture(it->second.image);
+        layer.setBox(resetBox(layerDef.id));
+    }
+    return stage.render(background);
+}
+
+KeyedPicture recoloured(const KeyedPicture &part, QRgb colour)
+{
+    return {recolour(part.image, part.key, QColor::fromRgb(colour)), part.key};
+}
+
+// Smallest rectangle holding every pixel that is not fully transparent.
+QRect opaqueBounds(const QImage &picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QRect bounds;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(row[x]) != 0)
+                bounds |= QRect(x, y, 1, 1);
+    }
+    return bounds;
+}
+
+// The default avatar, without its hat and its accessory so that the hair
+// shows whole, in three colours of the hair palette (dark brown, blond,
+// ginger) on its hair, beard and eyebrows: what "Couleur de l'élément…" does.
+// Each avatar is cut to the drawing and shown at full size on the window's
+// colour, its colour's name below it.
+QImage hairColoursPicture(const PartLookup &parts)
+{
+    std::map<LayerId, KeyedPicture> avatar;
+    for (const DefaultPart &d : kDefaultParts)
+        if (d.id != LayerId::Ca && d.id != LayerId::Di)
+            avatar[d.id] = parts(partNameOf(QString::fromLatin1(d.path)));
+    const LayerId hairy[] = {LayerId::Ch, LayerId::Ba, LayerId::So};
+    const int shown[] = {1, 5, 4};
+
+    QList<QImage> avatars;
+    QRect drawn;
+    for (const int index : shown) {
+        std::map<LayerId, KeyedPicture> chosen = avatar;
+        for (const LayerId layer : hairy)
+            chosen[layer] = recoloured(avatar.at(layer), kHairPalette[size_t(index)].rgb);
+        drawn |= opaqueBounds(composeAvatar(chosen, StageBackground::Transparent));
+        avatars.append(composeAvatar(chosen));
+    }
+    if (drawn.isEmpty())
+        throw QuiroError(QStringLiteral("L'avatar de l'image d'aide est vide"));
+
+    constexpr int margin = 14, gap = 10, captionHeight = 34;
+    const QRect cut = drawn.adjusted(-margin, -margin, margin, margin)
+                          .intersected(QRect(0, 0, kStageWidth, kStageHeight));
+    QImage picture(cut.width() * int(std::size(shown)) + gap * int(std::size(shown) - 1),
+                   cut.height() + captionHeight, QImage::Format_RGB32);
+    picture.fill(QColor(28, 50, 62)); // the help page's darkest panel
+    QPainter p(&picture);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setBold(true);
+    font.setPixelSize(19);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    for (int i = 0; i < avatars.size(); ++i) {
+        const int left = i * (cut.width() + gap);
+        p.drawImage(QPoint(left, 0), avatars[i], cut);
+        p.drawText(QRect(left, cut.height(), cut.width(), captionHeight), Qt::AlignCenter,
+                   QString::fromUtf8(kHairPalette[size_t(shown[i])].name));
+    }
+    p.end();
+    return picture;
+}
+
+void writeHelpPicture(const QString &path, const PartLookup &parts)
+{
+    makeDir(QFileInfo(path).absolutePath());
+    writeFileSafely(path, encodePng(hairColoursPicture(parts)));
 }
 
 int renderAll(const Options &o)
@@ -308,6 +406,8 @@ int renderAll(const Options &o)
     writeFileSafely(o.builtinOut + QStringLiteral("/shoes.bmp"),
                     encodeIndexedBmp(toIndexed8(composeShoePicker(lookup))));
     const qint64 stripBytes = strip.size();
+    if (!o.helpPicture.isEmpty())
+        writeHelpPicture(o.helpPicture, lookup);
 
     std::printf("quiro-render-assets: %d parties (%lld provisoires), strip.jpg %lld octets "
                 "(qualité %d, 4:4:4)\n",
@@ -358,24 +458,6 @@ KeyedPicture loadPart(const QString &faces, const QString &name)
     return {image, keyColourOf(image)};
 }
 
-// An avatar from the chosen pictures, each layer at its reset box, drawn as
-// the stage draws it.
-QImage composeAvatar(const std::map<LayerId, KeyedPicture> &chosen)
-{
-    Stage stage;
-    stage.signBoard().setVisible(false);
-    for (const LayerSpec &layerDef : kLayerSpecs) {
-        Layer &layer = stage.layer(layerDef.id);
-        const auto it = chosen.find(layerDef.id);
-        layer.setVisible(it != chosen.end());
-        if (it == chosen.end())
-            continue;
-        layer.setPicture(it->second.image);
-        layer.setBox(resetBox(layerDef.id));
-    }
-    return stage.render();
-}
-
 void saveSheet(const QImage &sheet, const QString &path)
 {
     if (!sheet.save(path, "PNG"))
@@ -383,17 +465,11 @@ void saveSheet(const QImage &sheet, const QString &path)
     std::printf("%s\n", qPrintable(path));
 }
 
-KeyedPicture recoloured(const KeyedPicture &part, QRgb colour)
-{
-    return {recolour(part.image, part.key, QColor::fromRgb(colour)), part.key};
-}
-
 // Recolouring review. For every hair, hat and head: the part as drawn, then in
 // three colours of its palette (a dark, a light and a bright or natural one),
 // two parts to a row, six parts to a sheet, at full size. Then the default avatar with its
 // hair (beard and eyebrows too), head or hat in every colour of the palette,
-// to choose the tones in context, and the default avatar in three hair
-// colours for the help page.
+// to choose the tones in context.
 void recolourSheets(const Options &o, const QHash<QString, KeyedPicture> &parts, const QFont &font)
 {
     struct Review
@@ -487,9 +563,6 @@ void recolourSheets(const Options &o, const QHash<QString, KeyedPicture> &parts,
                 kSkinPalette.data(), everyIndex(kSkinPalette.size()), 4);
     avatarSheet(QStringLiteral("palette-hats.png"), withHat, {LayerId::Ca}, kHatPalette.data(),
                 everyIndex(kHatPalette.size()), 4);
-    // For the help page: brown, blond and ginger.
-    avatarSheet(QStringLiteral("help-hair-colours.png"), bareHeaded, hairy, kHairPalette.data(),
-                {1, 5, 4}, 3);
 }
 
 int contactSheet(const Options &o)

@@ -31,6 +31,7 @@ done
 
 dpkg-deb --contents "$deb" | awk '{ print $NF }' >"$work/contents"
 for path in ./usr/bin/quiro-avatars ./usr/share/quiro-avatars/QuiroAvatars.html \
+    ./usr/share/quiro-avatars/aide/couleurs-cheveux.png \
     ./usr/share/quiro-avatars/Faces/Face3.bmp ./usr/share/applications/net.example.QuiroAvatars.desktop \
     ./usr/share/metainfo/net.example.QuiroAvatars.metainfo.xml \
     ./usr/share/icons/hicolor/48x48/apps/net.example.QuiroAvatars.png \

@@ -21,6 +21,13 @@ for part in Face3 Oe9 Ch5 Souliers Souliers2 Rien; do
     [[ -s share/quiro-avatars/Faces/$part.bmp ]] || fail "part $part.bmp missing"
 done
 [[ -s share/quiro-avatars/QuiroAvatars.html ]] || fail "help page missing"
+# Every picture the help page shows lies where the page looks for it, beside it.
+pictures=$(grep -o 'src="[^"]*"' share/quiro-avatars/QuiroAvatars.html | sed 's/^src="//; s/"$//')
+[[ -n "$pictures" ]] || fail "the help page shows no picture"
+for picture in $pictures; do
+    [[ "$(identify -format '%m' "share/quiro-avatars/$picture" 2>/dev/null)" == PNG ]] ||
+        fail "help picture $picture missing or not PNG"
+done
 
 # Desktop entry and AppStream file, named after the program's id.
 entry=share/applications/$id.desktop
