@@ -5,6 +5,7 @@
 #include "editor/Editor.h"
 #include "editor/Guard.h"
 #include "stage/Layer.h"
+#include "tests/support/BoxPrinting.h"
 #include "tests/support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -13,15 +14,6 @@
 
 using namespace quiro;
 using namespace quiro::test;
-
-namespace quiro {
-// Lets QCOMPARE print a box that differs.
-char *toString(const Box &b)
-{
-    return QTest::toString(
-        QStringLiteral("(%1, %2, %3, %4)").arg(b.left).arg(b.top).arg(b.width).arg(b.height));
-}
-} // namespace quiro
 
 Q_DECLARE_METATYPE(quiro::Box)
 Q_DECLARE_METATYPE(quiro::HoldAction)

@@ -6,6 +6,7 @@
 #include "stage/PartFile.h"
 #include "stage/RecentCache.h"
 #include "base/SystemError.h"
+#include "tests/support/BoxPrinting.h"
 #include "tests/support/TestSupport.h"
 
 #include <QPainter>
@@ -14,15 +15,6 @@
 
 using namespace quiro;
 using namespace quiro::test;
-
-namespace quiro {
-// Lets QCOMPARE print a box that differs.
-char *toString(const Box &b)
-{
-    return QTest::toString(
-        QStringLiteral("(%1, %2, %3, %4)").arg(b.left).arg(b.top).arg(b.width).arg(b.height));
-}
-} // namespace quiro
 
 Q_DECLARE_METATYPE(quiro::LayerId)
 
