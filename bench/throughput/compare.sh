@@ -25,7 +25,7 @@
 # Our program runs from BUILD/run so that it finds Faces/. DiceBear is installed
 # with npm into BUILD/bench-dicebear/ the first time (needs nodejs and npm:
 # apt-get install nodejs npm); without them its rows are skipped. The memory
-# rows need /usr/bin/time (apt-get install time). Takes about 5 minutes on two
+# rows need /usr/bin/time (apt-get install time). Takes 3 to 6 minutes on two
 # cores; the pictures go to a temporary folder removed at the end.
 set -euo pipefail
 
@@ -216,7 +216,9 @@ for cfg in "png 1" "png 2" "bmp 1"; do
     row "quiro-avatars ${format^^} 345x385 --jobs $jobs" "${wall[$cfg]}" "${inner[$cfg]}" \
         "$(mib "${peak[$cfg]}")" "${bytes[$cfg]} B"
 done
-row "$db_label 345x345" "$db_wall" "$db_inner" "$(mib "$db_peak")" "${db_bytes:--} B"
+db_file=-
+[ -z "$db_bytes" ] || db_file="$db_bytes B"
+row "$db_label 345x345" "$db_wall" "$db_inner" "$(mib "$db_peak")" "$db_file"
 for jobs in 1 2; do
     row "ratio ours/DiceBear PNG, --jobs $jobs" "$(ratio "${wall[png $jobs]}" "$db_wall")" \
         "$(ratio "${inner[png $jobs]}" "$db_inner")" "" ""
