@@ -17,7 +17,11 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
+#include <optional>
+#include <utility>
 #include <cstdio>
 #include <thread>
 #include <unistd.h>
@@ -98,43 +102,94 @@ int makeOnePicture(const RenderRequest &request)
     return 1;
 }
 
-// The words of a list: UTF-8, one a line; blank lines are skipped.
-std::optional<QStringList> readWords(const QString &path)
+// The words of a list, handed out one at a time to the threads that make
+// their pictures: UTF-8, one a line; blank lines are skipped. Only the line
+// being read is held, so a list of any length costs the same memory.
+class WordList
 {
-    QFile file;
-    const bool opened = path == QLatin1String("-")
-                            ? file.open(stdin, QIODevice::ReadOnly)
-                            : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        complain(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2")
-                     .arg(fullPath(path), systemReason(errno ? errno : ENOENT)));
+public:
+    // Complains and returns false when the list cannot be opened.
+    bool open(const QString &path)
+    {
+        const bool opened = path == QLatin1String("-")
+                                ? m_file.open(stdin, QIODevice::ReadOnly)
+                                : (m_file.setFileName(path), m_file.open(QIODevice::ReadOnly));
+        if (!opened) {
+            complain(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2")
+                         .arg(fullPath(path), systemReason(errno ? errno : ENOENT)));
+            return false;
+        }
+        if (path != QLatin1String("-")) {
+            // A file is read once more to count its words for the progress
+            // bar; a pipe can only be read once, so its count stays unknown.
+            QFile again(path);
+            if (again.open(QIODevice::ReadOnly)) {
+                m_count = 0;
+                while (!again.atEnd())
+                    if (!wordOf(again.readLine()).isEmpty())
+                        ++m_count;
+            }
+        }
+        return true;
+    }
+
+    // How many words the list holds; -1 when that cannot be known beforehand.
+    qsizetype count() const { return m_count; }
+
+    // The next word and its number in the list (0 first); nothing at the end.
+    std::optional<std::pair<qsizetype, QString>> next()
+    {
+        const QMutexLocker lock(&m_mutex);
+        while (!m_file.atEnd()) {
+            QString word = wordOf(m_file.readLine());
+            if (!word.isEmpty())
+                return std::pair{m_number++, std::move(word)};
+        }
         return std::nullopt;
     }
-    QStringList words;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        QString word = line;
-        if (word.endsWith(u'\r'))
-            word.chop(1);
-        if (!word.isEmpty())
-            words.append(word);
-    }
-    return words;
-}
 
-// A bar on standard error, for a person watching a terminal.
+private:
+    static QString wordOf(QByteArray line)
+    {
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return QString::fromUtf8(line);
+    }
+
+    QMutex m_mutex;
+    QFile m_file;
+    qsizetype m_number = 0;
+    qsizetype m_count = -1;
+};
+
+// A bar on standard error, for a person watching a terminal; a plain count
+// when the total is not known.
 class Progress
 {
 public:
     explicit Progress(qsizetype total) : m_total(total), m_shown(::isatty(2) == 1) {}
     void show(qsizetype done)
     {
-        if (!m_shown || m_total == 0)
+        if (!m_shown)
             return;
-        constexpr int kWidth = 40;
-        const int filled = int(done * kWidth / m_total);
-        std::fprintf(stderr, "\r[%s%s] %lld/%lld", QByteArray(filled, '#').constData(),
-                     QByteArray(kWidth - filled, '.').constData(), qint64(done), qint64(m_total));
+        if (m_total <= 0) {
+            std::fprintf(stderr, "\r%lld", qint64(done));
+        } else {
+            constexpr int kWidth = 40;
+            const int filled = int(std::min(done, m_total) * kWidth / m_total);
+            std::fprintf(stderr, "\r[%s%s] %lld/%lld", QByteArray(filled, '#').constData(),
+                         QByteArray(kWidth - filled, '.').constData(), qint64(done),
+                         qint64(m_total));
+        }
         std::fflush(stderr);
+    }
+    // Clears the bar's line, so that a message can take it.
+    void clear()
+    {
+        if (m_shown)
+            std::fprintf(stderr, "\r%*s\r", 60, "");
     }
     void finish()
     {
@@ -149,27 +204,28 @@ private:
 
 int makePicturesOfWords(const RenderRequest &request)
 {
-    const std::optional<QStringList> read = readWords(request.wordsFile);
-    if (!read)
+    WordList words;
+    if (!words.open(request.wordsFile))
         return 1;
-    const QStringList &words = *read;
     const QDir dir(request.outputDir);
     if (!QDir().mkpath(request.outputDir)) {
         complain(QStringLiteral("Impossible de créer le dossier \"%1\".").arg(fullPath(request.outputDir)));
         return 1;
     }
 
-    struct Outcome
+    // The index is written as the batch goes, in the list's order: a result
+    // waits here only until every word before it is done.
+    struct Result
     {
-        QString file;
-        QString error;
+        QString word;
+        QString error; // empty: the picture was written
     };
-    std::vector<Outcome> outcomes(size_t(words.size()));
-    std::atomic<qsizetype> next{0};
+    QMutex resultsMutex;
+    std::map<qsizetype, Result> results;
+    std::atomic<bool> stop{false};
     std::atomic<qsizetype> done{0};
     std::atomic<int> finished{0};
-    QMutex startMutex;
-    QString startError; // the default avatar itself could not be made
+    QString startError; // the default avatar itself could not be made (under resultsMutex)
 
     auto work = [&] {
         const auto leaving = qScopeGuard([&finished] { ++finished; });
@@ -178,22 +234,28 @@ int makePicturesOfWords(const RenderRequest &request)
             maker.emplace(request);
             maker->applySignAndHand();
         } catch (const QuiroError &error) {
-            const QMutexLocker lock(&startMutex);
+            const QMutexLocker lock(&resultsMutex);
             startError = error.message();
-            next = words.size(); // nothing can be made: every thread stops
+            stop = true; // nothing can be made: every thread stops
             return;
         }
-        for (qsizetype i = next++; i < words.size(); i = next++) {
-            Outcome &outcome = outcomes[size_t(i)];
-            const QString name = pictureNameForWord(words[i], request.format);
+        while (!stop) {
+            std::optional<std::pair<qsizetype, QString>> next = words.next();
+            if (!next)
+                break;
+            Result result{std::move(next->second), {}};
             try {
-                maker->makeFromWord(words[i]);
-                writeFileSafely(dir.filePath(name), maker->picture());
-                outcome.file = name;
+                maker->makeFromWord(result.word);
+                writeFileSafely(dir.filePath(pictureNameForWord(result.word, request.format)),
+                                maker->picture());
             } catch (const QuiroError &error) {
-                outcome.error = error.message();
+                result.error = error.message();
             } catch (const std::bad_alloc &) {
-                outcome.error = QStringLiteral("Mémoire insuffisante.");
+                result.error = QStringLiteral("Mémoire insuffisante.");
+            }
+            {
+                const QMutexLocker lock(&resultsMutex);
+                results.emplace(next->first, std::move(result));
             }
             ++done;
         }
@@ -201,17 +263,62 @@ int makePicturesOfWords(const RenderRequest &request)
 
     QElapsedTimer clock;
     clock.start();
+    Progress progress(words.count());
+    std::optional<SafeFileWriter> index;
+    QString indexError;
+    try {
+        index.emplace(dir.filePath(QStringLiteral("index.csv")));
+        index->write("mot,fichier\n");
+    } catch (const QuiroError &error) {
+        index.reset();
+        indexError = error.message();
+    }
+    qsizetype written = 0;
+    qsizetype failures = 0;
+    qsizetype nextInOrder = 0;
+    // Takes the results that follow the last one written, in order: their
+    // index lines, and their failures on standard error.
+    auto writeResultsInOrder = [&] {
+        std::vector<Result> ready;
+        {
+            const QMutexLocker lock(&resultsMutex);
+            for (auto it = results.begin(); it != results.end() && it->first == nextInOrder;
+                 it = results.erase(it), ++nextInOrder)
+                ready.push_back(std::move(it->second));
+        }
+        for (const Result &result : ready) {
+            if (!result.error.isEmpty()) {
+                ++failures;
+                progress.clear();
+                complain(QStringLiteral("« %1 » : %2").arg(result.word.left(80), result.error));
+                continue;
+            }
+            ++written;
+            if (!index)
+                continue;
+            try {
+                index->write((csvField(result.word) + u',' +
+                              csvField(pictureNameForWord(result.word, request.format)) + u'\n')
+                                 .toUtf8());
+            } catch (const QuiroError &error) {
+                index.reset();
+                indexError = error.message();
+            }
+        }
+    };
+
     const int jobs = request.jobs > 0 ? request.jobs : std::max(1, QThread::idealThreadCount());
     std::vector<std::thread> threads;
     for (int j = 0; j < jobs; ++j)
         threads.emplace_back(work);
-    Progress progress(words.size());
     while (finished < jobs) {
+        writeResultsInOrder();
         progress.show(done);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     for (std::thread &t : threads)
         t.join();
+    writeResultsInOrder();
     progress.show(done);
     progress.finish();
     if (!startError.isEmpty()) {
@@ -219,25 +326,18 @@ int makePicturesOfWords(const RenderRequest &request)
         return 1;
     }
 
-    QString index = QStringLiteral("mot,fichier\n");
-    qsizetype failures = 0;
-    for (size_t i = 0; i < outcomes.size(); ++i) {
-        if (!outcomes[i].error.isEmpty()) {
-            ++failures;
-            complain(QStringLiteral("« %1 » : %2").arg(words[qsizetype(i)].left(80), outcomes[i].error));
-            continue;
-        }
-        index += csvField(words[qsizetype(i)]) + u',' + csvField(outcomes[i].file) + u'\n';
-    }
     int status = failures == 0 ? 0 : 1;
     try {
-        writeFileSafely(dir.filePath(QStringLiteral("index.csv")), index.toUtf8());
+        if (index)
+            index->commit();
     } catch (const QuiroError &error) {
-        complain(error.message());
+        indexError = error.message();
+    }
+    if (!indexError.isEmpty()) {
+        complain(indexError);
         status = 1;
     }
     const double seconds = std::max(1, int(clock.elapsed())) / 1000.0;
-    const qsizetype written = qsizetype(outcomes.size()) - failures;
     std::fprintf(stderr,
                  "quiro-avatars : %lld image(s) écrite(s) dans « %s » en %.2f s (%.0f par "
                  "seconde, %d tâche(s)), %lld échec(s).\n",

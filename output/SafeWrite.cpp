@@ -30,44 +30,55 @@ QString failureReason(const QString &path, const QSaveFile &file, int errorNumbe
     return file.errorString();
 }
 
-[[noreturn]] void fail(const QString &path, const QSaveFile &file, int errorNumber)
+} // namespace
+
+SafeFileWriter::SafeFileWriter(const QString &path) : m_path(path), m_file(path)
 {
-    throw QuiroError(
-        QStringLiteral("Impossible de créer le fichier \"%1\". %2")
-            .arg(QDir::toNativeSeparators(fullPath(path)), failureReason(path, file, errorNumber)));
+    // Writing straight into the target when no temporary file can be made
+    // would destroy the earlier file on a failed write.
+    m_file.setDirectWriteFallback(false);
+    errno = 0;
+    if (!m_file.open(QIODevice::WriteOnly)) {
+        const int errorNumber = errno;
+        m_file.cancelWriting();
+        fail(errorNumber);
+    }
 }
 
-} // namespace
+void SafeFileWriter::write(const QByteArray &data)
+{
+    errno = 0;
+    if (m_file.write(data) != data.size()) {
+        const int errorNumber = errno;
+        // Cancelling makes commit() drop the temporary file and keep the target.
+        m_file.cancelWriting();
+        m_file.commit();
+        fail(errorNumber);
+    }
+}
+
+void SafeFileWriter::commit()
+{
+    // A full disk often shows only here, when the buffered tail is flushed.
+    errno = 0;
+    if (!m_file.commit()) {
+        const int errorNumber = errno;
+        fail(errorNumber);
+    }
+}
+
+void SafeFileWriter::fail(int errorNumber)
+{
+    throw QuiroError(QStringLiteral("Impossible de créer le fichier \"%1\". %2")
+                         .arg(QDir::toNativeSeparators(fullPath(m_path)),
+                              failureReason(m_path, m_file, errorNumber)));
+}
 
 void writeFileSafely(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    // Writing straight into the target when no temporary file can be made
-    // would destroy the earlier file on a failed write.
-    file.setDirectWriteFallback(false);
-
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int errorNumber = errno;
-        file.cancelWriting();
-        fail(path, file, errorNumber);
-    }
-
-    errno = 0;
-    if (file.write(data) != data.size()) {
-        const int errorNumber = errno;
-        // Cancelling makes commit() drop the temporary file and keep the target.
-        file.cancelWriting();
-        file.commit();
-        fail(path, file, errorNumber);
-    }
-
-    // A full disk often shows only here, when the buffered tail is flushed.
-    errno = 0;
-    if (!file.commit()) {
-        const int errorNumber = errno;
-        fail(path, file, errorNumber);
-    }
+    SafeFileWriter file(path);
+    file.write(data);
+    file.commit();
 }
 
 } // namespace quiro

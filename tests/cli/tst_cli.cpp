@@ -113,6 +113,7 @@ private slots:
     void hostileWordsStayInsideTheFolder();
     void missingPartFailsOnlyItsPictures();
     void wordsFromStandardInput();
+    void unwritableIndexFailsOnlyTheIndex();
 };
 
 void TestCli::exitStatuses_data()
@@ -359,6 +360,23 @@ void TestCli::wordsFromStandardInput()
     QCOMPARE(rows[1][0], QStringLiteral("Un"));
     QCOMPARE(rows[2][0], QStringLiteral("Deux"));
     QVERIFY(rows[1][1].endsWith(QLatin1String(".jpg")));
+}
+
+// The index is written as the batch goes; when it cannot be, the pictures are
+// still made and the failure is named.
+void TestCli::unwritableIndexFailsOnlyTheIndex()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    QVERIFY(QDir().mkpath(QStringLiteral("out/index.csv")));
+    const Run run = runProgram({"--words", "-", "--output-dir", "out", "--jobs", "2"},
+                               "Alice\nBob\nZoé\n");
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QDir::current().absoluteFilePath(QStringLiteral("out/index.csv"))),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("3 image(s) écrite(s)")), qPrintable(run.err));
+    QCOMPARE(QDir(QStringLiteral("out")).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
+             3);
 }
 
 QTEST_MAIN(TestCli)
