@@ -24,6 +24,7 @@
 #include <utility>
 #include <cstdio>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -119,15 +120,19 @@ public:
                          .arg(fullPath(path), systemReason(errno ? errno : ENOENT)));
             return false;
         }
-        if (path != QLatin1String("-")) {
-            // A file is read once more to count its words for the progress
-            // bar; a pipe can only be read once, so its count stays unknown.
-            QFile again(path);
-            if (again.open(QIODevice::ReadOnly)) {
-                m_count = 0;
-                while (!again.atEnd())
-                    if (!wordOf(again.readLine()).isEmpty())
-                        ++m_count;
+        // A plain file is read through once to count its words for the
+        // progress bar, then from its start again. A pipe (standard input,
+        // /dev/stdin, a named pipe) can be read only once: its count stays
+        // unknown.
+        struct stat status;
+        if (::fstat(m_file.handle(), &status) == 0 && S_ISREG(status.st_mode)) {
+            m_count = 0;
+            for (QByteArray line = m_file.readLine(); !line.isEmpty(); line = m_file.readLine())
+                if (!wordOf(std::move(line)).isEmpty())
+                    ++m_count;
+            if (!m_file.seek(0)) {
+                complain(QStringLiteral("Impossible de lire le fichier \"%1\".").arg(fullPath(path)));
+                return false;
             }
         }
         return true;
@@ -140,8 +145,10 @@ public:
     std::optional<std::pair<qsizetype, QString>> next()
     {
         const QMutexLocker lock(&m_mutex);
-        while (!m_file.atEnd()) {
-            QString word = wordOf(m_file.readLine());
+        // readLine() waits for a pipe's next line and gives nothing only at
+        // the end (atEnd() would also say so of a pipe with no data yet).
+        for (QByteArray line = m_file.readLine(); !line.isEmpty(); line = m_file.readLine()) {
+            QString word = wordOf(std::move(line));
             if (!word.isEmpty())
                 return std::pair{m_number++, std::move(word)};
         }
