@@ -101,9 +101,9 @@ std::optional<ExportFormat> formatOfName(const QString &name)
     const QString suffix = name.section(u'.', -1).toLower();
     if (!name.contains(u'.'))
         return std::nullopt;
-    for (const FormatSpec &spec : kFormats)
-        if (suffix == QString::fromLatin1(spec.item).toLower())
-            return spec.format;
+    for (const FormatSpec &row : kFormats)
+        if (suffix == extensionOf(row.format))
+            return row.format;
     return std::nullopt;
 }
 

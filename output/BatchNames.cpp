@@ -36,12 +36,8 @@ QString readablePart(const QString &word)
 QString pictureNameForWord(const QString &word, ExportFormat format)
 {
     const QByteArray digest = QCryptographicHash::hash(word.toUtf8(), QCryptographicHash::Sha256);
-    QString extension;
-    for (const FormatSpec &spec : kFormats)
-        if (spec.format == format)
-            extension = QString::fromLatin1(spec.item).toLower();
     return readablePart(word) + u'-' + QString::fromLatin1(digest.toHex().left(12)) + u'.' +
-           extension;
+           extensionOf(format);
 }
 
 QString csvField(const QString &text)

@@ -31,6 +31,14 @@ const std::array<FormatSpec, 4> kFormats = {{
     {ExportFormat::Bmp, "Bmp", "Image01.bmp"},
 }};
 
+QString extensionOf(ExportFormat format)
+{
+    for (const FormatSpec &row : kFormats)
+        if (row.format == format)
+            return QString::fromLatin1(row.fileName).section(u'.', -1);
+    return {};
+}
+
 namespace {
 
 // Largest side any encoder accepts: keeps every size computation below in

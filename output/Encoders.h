@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QString>
 
 #include <array>
 
@@ -28,6 +29,9 @@ struct FormatSpec
 
 // One row per radio group item, in the group's order.
 extern const std::array<FormatSpec, 4> kFormats;
+
+// The format's file name extension, lower case and without the dot: "gif".
+QString extensionOf(ExportFormat format);
 
 // Each encoder takes any picture and returns the whole file. A failure throws
 // QuiroError with a French message. GIF and PNG keep transparency: a picture

@@ -41,22 +41,6 @@ Layer::Layer(const LayerSpec &layerDef, QObject *parent)
 {
 }
 
-void Layer::setLeft(int v)
-{
-    if (m_box.left == v)
-        return;
-    m_box.left = v;
-    emit changed();
-}
-
-void Layer::setTop(int v)
-{
-    if (m_box.top == v)
-        return;
-    m_box.top = v;
-    emit changed();
-}
-
 void Layer::setWidth(int v)
 {
     if (m_box.width == v)
@@ -135,11 +119,6 @@ void Layer::rebuildShown()
             m_colour.isValid() ? recolour(m_picture, m_key, m_colour) : m_picture;
         return transparent ? clearKeyColour(shown, m_key) : shown;
     });
-}
-
-bool Layer::hasTransparentColor() const
-{
-    return (m_settings & Transparent) && !m_picture.isNull();
 }
 
 QSize Layer::drawnSize() const

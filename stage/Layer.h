@@ -37,8 +37,6 @@ public:
     int width() const { return m_box.width; }
     int height() const { return m_box.height; }
     Box box() const { return m_box; }
-    void setLeft(int v);
-    void setTop(int v);
     void setWidth(int v);
     void setHeight(int v);
     void setBox(const Box &box);
@@ -63,8 +61,7 @@ public:
     // The picture as decoded, with the flag the transparency rule needs.
     DecodedBitmap bitmap() const { return {m_picture, m_monochrome}; }
 
-    // The colour left out by transparency, if the layer is transparent and has a picture.
-    bool hasTransparentColor() const;
+    // The colour left out by transparency (the picture's key colour).
     QRgb transparentColor() const { return m_key; }
 
     // The rectangle, in box coordinates, the picture is drawn into.

@@ -123,6 +123,13 @@ struct BenchAvatar
     const char *lines[2];
 };
 
+// Another avatar: parts loaded over the default one.
+const std::vector<std::pair<LayerId, const char *>> kOtherParts = {
+    {LayerId::Ch, "Faces//Ch12.bmp"}, {LayerId::Ca, "Faces//Ca3.bmp"},
+    {LayerId::Lu, "Faces//Lu2.bmp"},  {LayerId::Bo, "Faces//Bo7.bmp"},
+    {LayerId::Oe, "Faces//Oe4.bmp"},  {LayerId::Ba, "Faces//Ba5.bmp"},
+    {LayerId::Di, "Faces//Di9.bmp"}};
+
 // The default avatar, and one of other parts; each with the board blank or
 // hidden (flat colours only) and with two lines of antialiased text on it
 // (more than 256 colours).
@@ -130,23 +137,11 @@ const BenchAvatar kAvatars[] = {
     {"defaut", {}, true, {"", ""}},
     {"defaut_texte", {}, true, {"Bienvenue sur le forum !", "Présentez-vous, participez."}},
     {"autre",
-     {{LayerId::Ch, "Faces//Ch12.bmp"},
-      {LayerId::Ca, "Faces//Ca3.bmp"},
-      {LayerId::Lu, "Faces//Lu2.bmp"},
-      {LayerId::Bo, "Faces//Bo7.bmp"},
-      {LayerId::Oe, "Faces//Oe4.bmp"},
-      {LayerId::Ba, "Faces//Ba5.bmp"},
-      {LayerId::Di, "Faces//Di9.bmp"}},
+     kOtherParts,
      false,
      {"", ""}},
     {"autre_texte",
-     {{LayerId::Ch, "Faces//Ch12.bmp"},
-      {LayerId::Ca, "Faces//Ca3.bmp"},
-      {LayerId::Lu, "Faces//Lu2.bmp"},
-      {LayerId::Bo, "Faces//Bo7.bmp"},
-      {LayerId::Oe, "Faces//Oe4.bmp"},
-      {LayerId::Ba, "Faces//Ba5.bmp"},
-      {LayerId::Di, "Faces//Di9.bmp"}},
+     kOtherParts,
      true,
      {"Salut à tous !", "Élodie, modératrice"}},
 };
