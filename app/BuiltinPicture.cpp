@@ -1,12 +1,13 @@
 #include "app/BuiltinPicture.h"
 
+#include "stage/BuiltinImage.h"
 #include "stage/KeyColour.h"
 
 namespace quiro {
 
 QImage keyedBuiltin(const char *name)
 {
-    return withoutKeyColour(QImage(QStringLiteral(":/builtin/") + QLatin1String(name)));
+    return withoutKeyColour(builtinImage(QLatin1StringView(name)));
 }
 
 } // namespace quiro

@@ -12,6 +12,7 @@
 #include "app/SignBoardView.h"
 #include "app/SpeedButton.h"
 #include "editor/Desktop.h"
+#include "stage/BuiltinImage.h"
 #include "stage/Fonts.h"
 #include "stage/PartFile.h"
 #include "stage/Recolour.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QScreen>
 #include <QSettings>
 #include <QUrl>
@@ -48,7 +50,7 @@ MainWindow::MainWindow(Desktop &desktop, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quiro-Editeur Avatars-Emoticones"));
-    setWindowIcon(QIcon(QStringLiteral(":/builtin/icon.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(builtinImage(QLatin1StringView("icon.png")))));
     setFixedSize(kWidth, kHeight);
     if (const QScreen *s = screen())
         move(openingPosition(s->availableGeometry()));
@@ -63,7 +65,7 @@ MainWindow::MainWindow(Desktop &desktop, QWidget *parent)
     // The strip is the largest picture to decode: do it on another core while
     // the controls are built, and take it before the first paint.
     auto strip = std::async(std::launch::async,
-                            [] { return QImage(QStringLiteral(":/builtin/strip.jpg")); });
+                            [] { return builtinImage(QLatin1StringView("strip.jpg")); });
     // Meanwhile a third core, where there is one, makes the first activation
     // quick: the font database is read, and the default avatar's part files
     // are decoded (the activation still reads every file; only their decoding
@@ -132,7 +134,7 @@ void MainWindow::buildStageAndStrip()
     m_shoePicker = new PictureControl(this);
     m_shoePicker->setObjectName(QStringLiteral("Pi"));
     m_shoePicker->setGeometry(912, 368, 82, 41);
-    m_shoePicker->setPicture(QImage(QStringLiteral(":/builtin/shoes.bmp")), true);
+    m_shoePicker->setPicture(builtinImage(QLatin1StringView("shoes.bmp")), true);
 
     QLabel *shoesCaption = makeLabel(this, "Label6", QStringLiteral("SOULIERS"),
                                      QRect(843, 389, 63, 13), uiFont(11, true), Qt::black);

@@ -1,5 +1,7 @@
 #include "stage/Stage.h"
 
+#include "stage/BuiltinImage.h"
+
 #include <QPainter>
 
 namespace quiro {
@@ -10,13 +12,13 @@ Stage::Stage(QObject *parent) : QObject(parent), m_signBoard(this)
         auto *layer = new Layer(layerDef, this);
         if (layerDef.builtin) {
             QImage &builtin = m_builtins[static_cast<size_t>(layerDef.id)];
-            builtin = QImage(QStringLiteral(":/builtin/") + QLatin1String(layerDef.builtin))
+            builtin = builtinImage(QLatin1StringView(layerDef.builtin))
                           .convertToFormat(QImage::Format_RGB32);
             layer->setPicture(builtin);
         }
         m_layers[static_cast<size_t>(layerDef.id)] = layer;
     }
-    m_signBoard.setPicture(QImage(QStringLiteral(":/builtin/p1.bmp")));
+    m_signBoard.setPicture(builtinImage(QLatin1StringView("p1.bmp")));
 }
 
 void Stage::paint(QPainter &painter) const

@@ -20,24 +20,36 @@ progs = {"editor": [f"{bench}/bench_startup_editor"],
 def run(cmd):
     # A blocking wait: subprocess's wait with a time-out polls and would round
     # the times up to its polling step. The alarm ends a run that hangs.
-    proc = subprocess.Popen(cmd)
+    # Returns the milliseconds from the start to the program's "drawn" line
+    # (the same monotonic clock on both sides) and to the process's end.
+    start = time.monotonic_ns()
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, text=True)
     signal.signal(signal.SIGALRM, lambda *_: proc.kill())
     signal.alarm(30)
+    out = proc.stdout.read()
     code = proc.wait()
+    end = time.monotonic_ns()
     signal.alarm(0)
     if code != 0:
         sys.exit(f"{cmd[0]} failed ({code})")
+    stamps = [int(l.split()[1]) for l in out.splitlines() if l.startswith("drawn ")]
+    if len(stamps) != 1:
+        sys.exit(f"{cmd[0]} printed no drawn line")
+    return (stamps[0] - start) / 1e6, (end - start) / 1e6
 for p in progs.values():          # warm the file cache once
     run(p)
-times = {k: [] for k in progs}
+drawn = {k: [] for k in progs}
+whole = {k: [] for k in progs}
 for _ in range(runs):
     for name, prog in progs.items():
-        t = time.perf_counter()
-        run(prog)
-        times[name].append((time.perf_counter() - t) * 1000)
-med = {k: statistics.median(v) for k, v in times.items()}
-for k in progs:
-    print(f"{k:7s} median {med[k]:7.1f} ms  min {min(times[k]):7.1f} ms  ({runs} runs)")
-print(f"ratio editor/bare (medians): {med['editor'] / med['bare']:.2f}")
-print(f"ratio editor/framed bare (medians): {med['editor'] / med['framed']:.2f}")
+        d, w = run(prog)
+        drawn[name].append(d)
+        whole[name].append(w)
+for title, times in (("start to drawn", drawn), ("whole process, exit included", whole)):
+    med = {k: statistics.median(v) for k, v in times.items()}
+    print(f"{title}:")
+    for k in progs:
+        print(f"  {k:7s} median {med[k]:7.1f} ms  min {min(times[k]):7.1f} ms  ({runs} runs)")
+    print(f"  ratio editor/bare (medians): {med['editor'] / med['bare']:.2f}")
+    print(f"  ratio editor/framed bare (medians): {med['editor'] / med['framed']:.2f}")
 PY

@@ -1,5 +1,6 @@
 // The reference: a bare Qt Widgets window showing one label, up to its first
-// paint; then the process exits.
+// paint; then the process exits. At that paint it prints "drawn" and the
+// monotonic clock in nanoseconds on standard output, like the editor's.
 // With --editor-frame the label window takes the editor's frame instead
 // (borderless, 1005 x 683 at (487, 96)) and waits, like the editor, for the
 // window manager to activate it before its counted paint: this separates the
@@ -8,6 +9,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
+
+#include "DrawnStamp.h"
 
 namespace {
 
@@ -22,14 +25,18 @@ public:
     {
         if (event->type() == QEvent::WindowActivate && m_wait)
             m_window.update(); // the editor repaints once activated
-        if (event->type() == QEvent::Paint && (!m_wait || m_window.isActiveWindow()))
+        if (event->type() == QEvent::Paint && (!m_wait || m_window.isActiveWindow()) && !m_drawn) {
+            m_drawn = true;
+            printDrawnStamp();
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
         return false;
     }
 
 private:
     QWidget &m_window;
     bool m_wait;
+    bool m_drawn = false;
 };
 
 } // namespace

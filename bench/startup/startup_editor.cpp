@@ -1,5 +1,7 @@
 // Cold start of the editor, as main() does it, up to the first paint of the
-// window showing the default avatar; then the process exits.
+// window showing the default avatar; then the process exits. At that paint it
+// prints "drawn" and the monotonic clock in nanoseconds on standard output,
+// so that the harness can tell the start-up from the process's exit.
 #include "app/AppSetup.h"
 #include "app/MainWindow.h"
 #include "app/QtDesktop.h"
@@ -7,6 +9,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include "DrawnStamp.h"
 
 namespace {
 
@@ -28,14 +32,18 @@ public:
         if (watched == &m_window && event->type() == QEvent::Paint) {
             if (qEnvironmentVariableIsSet("QUIRO_BENCH_TRACE"))
                 qInfo("paint at %lld ms (activated %d)", timer.elapsed(), int(m_window.activated()));
-            if (m_window.activated())
+            if (m_window.activated() && !m_drawn) {
+                m_drawn = true;
+                printDrawnStamp();
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            }
         }
         return false;
     }
 
 private:
     quiro::MainWindow &m_window;
+    bool m_drawn = false;
 };
 
 } // namespace

@@ -24,13 +24,17 @@ struct Run
     QString err;
 };
 
-// The program in the working folder, with no display at all.
-Run runProgram(const QStringList &arguments, const QByteArray &input = {})
+// The program in the working folder, with no display at all, and with the
+// extra environment variables given.
+Run runProgram(const QStringList &arguments, const QByteArray &input = {},
+               const QList<std::pair<QString, QString>> &extraEnvironment = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QLatin1String(name));
+    for (const auto &[name, value] : extraEnvironment)
+        env.insert(name, value);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(QUIRO_PROGRAM), arguments);
     if (!process.waitForStarted(10000))
@@ -114,6 +118,7 @@ private slots:
     void missingPartFailsOnlyItsPictures();
     void wordsFromStandardInput();
     void unwritableIndexFailsOnlyTheIndex();
+    void loadsNoImagePlugin();
 };
 
 void TestCli::exitStatuses_data()
@@ -381,6 +386,24 @@ void TestCli::unwritableIndexFailsOnlyTheIndex()
     QVERIFY2(run.err.contains(QStringLiteral("3 image(s) écrite(s)")), qPrintable(run.err));
     QCOMPARE(QDir(QStringLiteral("out")).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
              3);
+}
+
+// Our pictures are read by our own decoder or by Qt's built-in handlers named
+// by their format, and written by our own encoders: a picture from the
+// command line loads none of Qt's image plugins (asking them all about a
+// format loads every one, a millisecond or more at each start). The dynamic
+// loader lists every library it loads on standard error.
+void TestCli::loadsNoImagePlugin()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    for (const char *name : {"a.png", "a.gif", "a.jpg", "a.bmp"}) {
+        const Run run = runProgram({"--word", "Zoé", "--output", QLatin1String(name)}, {},
+                                   {{"LD_DEBUG", "files"}});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.contains(QLatin1String("libQt6Gui")), "the loader listed nothing");
+        QVERIFY2(!run.err.contains(QLatin1String("/imageformats/")), name);
+    }
 }
 
 QTEST_MAIN(TestCli)
