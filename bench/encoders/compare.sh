@@ -5,14 +5,18 @@
 # and two flat pictures: one line per picture with our bytes against
 # optipng -o2's on the same pixels, and our encodePng time (in-process) against
 # the wall-clock time of "convert in.bmp out.png", then a summary: the largest
-# ratios and our time on the 345 x 385 avatars. Run by hand from the source
-# folder, after building:
+# ratios and our time on the 345 x 385 avatars; last, our DEFLATE encoder
+# beside zlib's and libdeflate's levels on the rows of the opaque 345 x 385
+# avatars (deflate_levels, built beside bench_encoders). Run by hand from the
+# source folder, after building:
 #   bench/encoders/compare.sh [path/to/bench_encoders] [work folder]
 # Needs imagemagick and optipng; the avatars need the part files of the
-# build's run/Faces.
+# build's run/Faces. libdeflate's rows need libdeflate-dev at build time.
 set -eu
 
 BENCH=${1:-build/bench/encoders/bench_encoders}
+# deflate_levels is built beside bench_encoders; found before leaving this folder.
+LEVELS="$(cd "$(dirname "$BENCH")" && pwd)/deflate_levels"
 WORK=${2:-$(mktemp -d)}
 RUNS=15
 mkdir -p "$WORK"
@@ -103,6 +107,14 @@ awk 'NR > 1 {
         printf "our PNG of the 345x385 avatar with sign text: %.2f ms; ", textMs
         printf "345x385 avatars: mean %.2f ms, slowest %.2f ms\n", bigSum / big, bigMax
      }' avatars/table.txt
+
+echo
+echo "== DEFLATE alone on the rows of the opaque 345x385 avatars, against zlib and libdeflate"
+set --
+for name in defaut defaut_texte autre autre_texte; do
+    set -- "$@" "avatars/${name}_345x385.bmp" "avatars/optipng/${name}_345x385.png"
+done
+"$LEVELS" "$@"
 
 echo
 echo "files in $WORK"
