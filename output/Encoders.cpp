@@ -91,18 +91,34 @@ QImage transparentArgb(const QImage &image, const char *format)
     return {};
 }
 
-QRgb pixelAt(const QImage &rgb, int x, int y)
+// The pixels of a 32-bit picture, read straight from its rows: the encoders
+// visit every pixel, and a call into QImage for each would cost more than
+// the work done with it.
+class Pixels
 {
-    return reinterpret_cast<const QRgb *>(rgb.constScanLine(y))[x] | 0xff000000u;
-}
+public:
+    explicit Pixels(const QImage &picture)
+        : m_bits(picture.constBits()), m_stride(picture.bytesPerLine())
+    {
+    }
+    QRgb raw(int x, int y) const
+    {
+        return reinterpret_cast<const QRgb *>(m_bits + qsizetype(y) * m_stride)[x];
+    }
+    // A pixel of an opaqueRgb picture, with its (unused) alpha byte set.
+    QRgb opaque(int x, int y) const { return raw(x, y) | 0xff000000u; }
+    // A pixel of a transparentArgb picture, every fully transparent pixel made
+    // the same 0x00000000: their colour is never seen, so they share one entry.
+    QRgb straight(int x, int y) const
+    {
+        const QRgb c = raw(x, y);
+        return qAlpha(c) == 0 ? 0u : c;
+    }
 
-// A pixel of a transparentArgb picture, every fully transparent pixel made
-// the same 0x00000000: their colour is never seen, so they share one entry.
-QRgb straightPixelAt(const QImage &argb, int x, int y)
-{
-    const QRgb c = reinterpret_cast<const QRgb *>(argb.constScanLine(y))[x];
-    return qAlpha(c) == 0 ? 0u : c;
-}
+private:
+    const uchar *m_bits;
+    qsizetype m_stride;
+};
 
 // The picture as palette indices, when maxColours colours are enough to hold
 // it exactly. Colours are numbered in order of first appearance.
@@ -147,9 +163,10 @@ bool findExactPalette(int w, int h, int maxColours, PixelOf pixel, ExactPalette 
 
 bool findExactPalette(const QImage &rgb, int maxColours, ExactPalette &out)
 {
+    const Pixels pixels(rgb);
     return findExactPalette(
-        rgb.width(), rgb.height(), maxColours, [&rgb](int x, int y) { return pixelAt(rgb, x, y); },
-        out);
+        rgb.width(), rgb.height(), maxColours,
+        [&pixels](int x, int y) { return pixels.opaque(x, y); }, out);
 }
 
 // ---------------------------------------------------------------- GIF
@@ -192,9 +209,9 @@ void quantizeForGif(const QImage &rgb, const QImage &argb, ExactPalette &out, in
     const int w = rgb.width();
     const int h = rgb.height();
     const bool withAlpha = !argb.isNull();
-    auto isClear = [&](int x, int y) {
-        return withAlpha && qAlpha(reinterpret_cast<const QRgb *>(argb.constScanLine(y))[x]) == 0;
-    };
+    const Pixels pixels(rgb);
+    const Pixels alphas(argb);
+    auto isClear = [&](int x, int y) { return withAlpha && qAlpha(alphas.raw(x, y)) == 0; };
     std::vector<unsigned char> rgba(std::size_t(w) * std::size_t(h) * 4);
     unsigned char *p = rgba.data();
     for (int y = 0; y < h; ++y) {
@@ -205,7 +222,7 @@ void quantizeForGif(const QImage &rgb, const QImage &argb, ExactPalette &out, in
                     *p++ = 0;
                 continue;
             }
-            const QRgb c = pixelAt(rgb, x, y);
+            const QRgb c = pixels.opaque(x, y);
             *p++ = qRed(c);
             *p++ = qGreen(c);
             *p++ = qBlue(c);
@@ -263,7 +280,7 @@ void quantizeForGif(const QImage &rgb, const QImage &argb, ExactPalette &out, in
             if (isClear(x, y)) {
                 index = std::uint8_t(transparent);
             } else if (palette->entries[index].a != 255) {
-                const QRgb c = pixelAt(rgb, x, y);
+                const QRgb c = pixels.opaque(x, y);
                 int best = -1;
                 int bestDistance = 0;
                 for (unsigned i = 0; i < palette->count; ++i) {
@@ -300,10 +317,10 @@ QByteArray encodeGif(const QImage &image)
     } else {
         // The clear pixels share the colour 0x00000000, opaque ones never
         // have alpha 0: one entry for them among the 256.
+        const Pixels pixels(rgb);
+        const Pixels alphas(argb);
         const auto keyOf = [&](int x, int y) {
-            return qAlpha(reinterpret_cast<const QRgb *>(argb.constScanLine(y))[x]) == 0
-                       ? QRgb(0)
-                       : pixelAt(rgb, x, y);
+            return qAlpha(alphas.raw(x, y)) == 0 ? QRgb(0) : pixels.opaque(x, y);
         };
         if (findExactPalette(rgb.width(), rgb.height(), 256, keyOf, indexed)) {
             const auto clear = std::find(indexed.colours.begin(), indexed.colours.end(), QRgb(0));
@@ -444,10 +461,11 @@ PngPixels opaquePngPixels(const QImage &rgb)
     }
     const std::size_t rowBytes = std::size_t(png.width) * 3;
     std::uint8_t *out = allocateRows(png, rowBytes);
+    const Pixels source(rgb);
     for (int y = 0; y < png.height; ++y) {
         std::uint8_t *p = out + (rowBytes + 1) * y + 1;
         for (int x = 0; x < png.width; ++x) {
-            const QRgb c = pixelAt(rgb, x, y);
+            const QRgb c = source.opaque(x, y);
             *p++ = std::uint8_t(qRed(c));
             *p++ = std::uint8_t(qGreen(c));
             *p++ = std::uint8_t(qBlue(c));
@@ -487,10 +505,11 @@ PngPixels transparentPngPixels(const QImage &argb)
     PngPixels png;
     png.width = argb.width();
     png.height = argb.height();
+    const Pixels source(argb);
     ExactPalette indexed;
     if (findExactPalette(
             png.width, png.height, 256,
-            [&argb](int x, int y) { return straightPixelAt(argb, x, y); }, indexed)) {
+            [&source](int x, int y) { return source.straight(x, y); }, indexed)) {
         // Entries that are not opaque go first, so that tRNS lists only them.
         const int count = int(indexed.colours.size());
         std::vector<int> order(count);
@@ -553,7 +572,7 @@ PngPixels transparentPngPixels(const QImage &argb)
     for (int y = 0; y < png.height; ++y) {
         std::uint8_t *p = out + (rowBytes + 1) * y + 1;
         for (int x = 0; x < png.width; ++x) {
-            const QRgb c = straightPixelAt(argb, x, y);
+            const QRgb c = source.straight(x, y);
             *p++ = std::uint8_t(qRed(c));
             *p++ = std::uint8_t(qGreen(c));
             *p++ = std::uint8_t(qBlue(c));
@@ -773,11 +792,12 @@ QByteArray encodeJpeg(const QImage &image, int quality)
     const int h = rgb.height();
     std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 3);
     std::vector<unsigned char *> rows(h);
+    const Pixels source(rgb);
     for (int y = 0; y < h; ++y) {
         unsigned char *p = pixels.data() + std::size_t(y) * w * 3;
         rows[y] = p;
         for (int x = 0; x < w; ++x) {
-            const QRgb c = pixelAt(rgb, x, y);
+            const QRgb c = source.opaque(x, y);
             *p++ = qRed(c);
             *p++ = qGreen(c);
             *p++ = qBlue(c);
@@ -871,10 +891,11 @@ QByteArray encodeBmp(const QImage &image)
     const std::uint32_t stride = (std::uint32_t(w) * 3 + 3) & ~3u;
     QByteArray out = bmpHeaders(w, h, 24, {}, stride);
     char *pixels = out.data() + 54;
+    const Pixels source(rgb);
     for (int y = 0; y < h; ++y) {
         char *row = pixels + std::size_t(h - 1 - y) * stride;
         for (int x = 0; x < w; ++x) {
-            const QRgb c = pixelAt(rgb, x, y);
+            const QRgb c = source.opaque(x, y);
             *row++ = char(qBlue(c));
             *row++ = char(qGreen(c));
             *row++ = char(qRed(c));
