@@ -63,23 +63,46 @@ click 922 52
 wait_for "the help page was not opened" opened "file://$work/folder/QuiroAvatars.html"
 [[ $(wc -l <"$work/opened.txt") -eq 2 ]] || fail "more than the two pages opened"
 
-# The move button: a press and drag moves the window by as much.
+# The move button: a press and drag moves the window by as much. With the
+# first button the window manager does the move, from the moment the program
+# hands it over in answer to the press; a pointer move made before that (the
+# program busy elsewhere) is the window manager's to miss. So the pointer is
+# nudged until the window follows, and the drag is measured from there: the
+# window must then move by exactly the drag and keep its grip (the pointer's
+# place on it).
 wait_for "the window did not get the focus back" is_active
 xdotool mousemove --window "$win" 883 12 mousedown 1
-xdotool mousemove_relative --sync 20 15
-xdotool mousemove_relative --sync 20 15
-moved() {
+eval "$(xdotool getwindowgeometry --shell "$win")"
+start_x=$X start_y=$Y
+nudged() {
+    xdotool mousemove_relative --sync 1 1
     eval "$(xdotool getwindowgeometry --shell "$win")"
     [[ "$X" != "$start_x" || "$Y" != "$start_y" ]]
 }
-start_x=$X start_y=$Y
-wait_for "the window did not follow the move button" moved
+wait_for "the window did not follow the move button" nudged
+# Prints the grip (pointer minus window) and the window's place.
+grip() {
+    eval "$(xdotool getmouselocation --shell)"
+    local px=$X py=$Y
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    echo "$((px - X)) $((py - Y)) $X $Y"
+}
+steady() {
+    local before
+    before=$(grip)
+    sleep 0.1
+    held=$(grip)
+    [[ "$held" == "$before" ]]
+}
+wait_for "the window did not settle under the pointer" steady
+read -r grip_x grip_y start_x start_y <<<"$held"
+xdotool mousemove_relative --sync 20 15
+xdotool mousemove_relative --sync 20 15
 xdotool mouseup 1
 final() {
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-    [[ "$X" == $((start_x + 40)) && "$Y" == $((start_y + 30)) ]]
+    [[ "$(grip)" == "$grip_x $grip_y $((start_x + 40)) $((start_y + 30))" ]]
 }
-wait_for "the window is not 40, 30 from where it was ($X, $Y from $start_x, $start_y)" final
+wait_for "the window did not move by the drag of 40, 30 from $start_x, $start_y with its grip" final
 
 # Close: the program ends by itself, with status 0.
 click 972 12
