@@ -16,6 +16,8 @@
 #include "output/SafeWrite.h"
 #include "output/SizeTable.h"
 
+#include "MedianTime.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -94,24 +96,9 @@ int colourCount(const QImage &image)
     return int(colours.size());
 }
 
-// Median of several runs, in milliseconds.
-double medianMs(const std::function<QByteArray()> &encode, QByteArray &out)
-{
-    constexpr int kRuns = 15;
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        out = encode();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[kRuns / 2];
-}
-
 double medianMs(const QImage &image, ExportFormat format, QByteArray &out)
 {
-    return medianMs([&] { return encodeImage(image, format); }, out);
+    return ::medianMs([&] { out = encodeImage(image, format); });
 }
 
 // The editor needs a desktop; nothing here is shown or copied.

@@ -10,7 +10,8 @@
 // libdeflate-dev); it is only measured, never used by the editor.
 #include "output/PngDeflate.h"
 
-#include <QElapsedTimer>
+#include "MedianTime.h"
+
 #include <QFile>
 #include <QImage>
 
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr int kRuns = 15;
-
 struct Result
 {
     std::string encoder;
@@ -37,19 +36,12 @@ struct Result
     double ms = 0;
 };
 
-// Median time of kRuns calls, and the bytes of the last.
+// Median time of 15 calls, and the bytes of the last.
 Result measure(const std::string &name, const std::function<std::size_t()> &compress)
 {
-    std::vector<double> times;
     std::size_t bytes = 0;
-    for (int r = 0; r < kRuns; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        bytes = compress();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
-    return {name, bytes, times[kRuns / 2]};
+    const double ms = medianMs([&] { bytes = compress(); });
+    return {name, bytes, ms};
 }
 
 // The picture's rows as our PNG writer gives them to the compressor for an

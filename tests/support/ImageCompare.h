@@ -11,6 +11,16 @@
 
 namespace quiro::test {
 
+// How two pictures of different sizes differ.
+inline QString sizeDifference(const QImage &a, const QImage &b)
+{
+    return QStringLiteral("sizes %1x%2 and %3x%4")
+        .arg(a.width())
+        .arg(a.height())
+        .arg(b.width())
+        .arg(b.height());
+}
+
 // Empty when the pictures have the same size and colours, else where and how
 // they first differ. Colours only; alpha is not compared.
 inline QString firstDifference(const QImage &a, const QImage &b)
@@ -18,11 +28,7 @@ inline QString firstDifference(const QImage &a, const QImage &b)
     const QImage x = a.convertToFormat(QImage::Format_RGB32);
     const QImage y = b.convertToFormat(QImage::Format_RGB32);
     if (x.size() != y.size())
-        return QStringLiteral("sizes %1x%2 and %3x%4")
-            .arg(x.width())
-            .arg(x.height())
-            .arg(y.width())
-            .arg(y.height());
+        return sizeDifference(x, y);
     for (int row = 0; row < x.height(); ++row)
         for (int col = 0; col < x.width(); ++col)
             if ((x.pixel(col, row) & 0xffffff) != (y.pixel(col, row) & 0xffffff))
@@ -42,11 +48,7 @@ inline QString firstAlphaDifference(const QImage &expected, const QImage &back, 
     const QImage a = expected.convertToFormat(QImage::Format_ARGB32);
     const QImage b = back.convertToFormat(QImage::Format_ARGB32);
     if (a.size() != b.size())
-        return QStringLiteral("sizes %1x%2 and %3x%4")
-            .arg(a.width())
-            .arg(a.height())
-            .arg(b.width())
-            .arg(b.height());
+        return sizeDifference(a, b);
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
