@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "base/FileName.h"
 #include "stage/Design.h"
 
 #include <QCommandLineOption>
@@ -85,8 +86,8 @@ struct ProgramOptions
 
     QList<QCommandLineOption> all() const
     {
-        return {help,  version,     output, design, word, line1, line2, noSign, noHand,
-                size,  transparent, colour, words,  outputDir, format, jobs};
+        return {help,   version, output,      design, word,  line1,     line2,  noSign,
+                noHand, size,    transparent, colour, words, outputDir, format, jobs};
     }
     // The options that only mean something when pictures are made.
     QList<QCommandLineOption> picture() const
@@ -222,8 +223,9 @@ CommandLine print(const QString &text, bool toStandardError, int exitStatus)
 
 CommandLine usageError(const QString &complaint)
 {
-    return print(kProgram + QStringLiteral(" : ") + complaint + QStringLiteral("\n\n") +
-                     usageText(),
+    // The complaint quotes what was typed, which may hold any byte.
+    return print(kProgram + QStringLiteral(" : ") + printableText(complaint) +
+                     QStringLiteral("\n\n") + usageText(),
                  true, kUsageErrorStatus);
 }
 
@@ -266,6 +268,15 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                     "(GPL-3.0-or-later).\n")
                          .arg(kProgram, QStringLiteral(QUIRO_VERSION)),
                      false, 0);
+
+    // A file or folder option given an empty name would name the working
+    // folder or nothing at all: a slip in a script, said as such.
+    for (const QCommandLineOption *option :
+         {&ours.output, &ours.design, &ours.words, &ours.outputDir})
+        if (parser.isSet(*option) && parser.value(*option).isEmpty())
+            return usageError(QStringLiteral("l'option « --%1 » attend un nom de fichier, pas un "
+                                             "texte vide.")
+                                  .arg(option->names().constLast()));
 
     const bool one = parser.isSet(ours.output);
     const bool many = parser.isSet(ours.words);
@@ -322,12 +333,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return usageError(QStringLiteral("--design et --word ne vont pas ensemble."));
     request.design = parser.value(ours.design);
     if (parser.isSet(ours.word))
-        request.word = parser.value(ours.word);
+        request.word = withoutRawBytes(parser.value(ours.word));
     const QCommandLineOption *lineOptions[] = {&ours.line1, &ours.line2};
     for (size_t i = 0; i < 2; ++i) {
         if (!parser.isSet(*lineOptions[i]))
             continue;
-        const QString line = parser.value(*lineOptions[i]);
+        const QString line = withoutRawBytes(parser.value(*lineOptions[i]));
         if (line.size() > kMaxSignLineLength)
             return usageError(QStringLiteral("la ligne %1 de la pancarte a %2 caractères, "
                                              "%3 au plus.")
@@ -369,7 +380,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
 int printCommandLineText(const CommandLine &commandLine)
 {
     std::FILE *stream = commandLine.toStandardError ? stderr : stdout;
-    std::fputs(commandLine.text.toLocal8Bit().constData(), stream);
+    std::fputs(commandLine.text.toUtf8().constData(), stream);
     std::fflush(stream);
     return commandLine.exitStatus;
 }
@@ -378,7 +389,7 @@ QStringList argumentList(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(decodeFileName(QByteArray(argv[i])));
     return arguments;
 }
 

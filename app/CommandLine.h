@@ -64,7 +64,8 @@ QString usageText();
 // Prints a Print command line's text on its stream; returns its exit status.
 int printCommandLineText(const CommandLine &commandLine);
 
-// main()'s arguments as text, decoded as Qt decodes them.
+// main()'s arguments as text. File names keep every byte (decodeFileName);
+// text options (words, sign lines) drop what is not UTF-8 when read.
 QStringList argumentList(int argc, char **argv);
 
 } // namespace quiro

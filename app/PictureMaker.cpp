@@ -1,6 +1,7 @@
 #include "app/PictureMaker.h"
 
 #include "app/CommandLine.h"
+#include "base/FileName.h"
 #include "base/QuiroError.h"
 #include "base/SystemError.h"
 #include "editor/Editor.h"
@@ -9,32 +10,32 @@
 #include "output/ExportPicture.h"
 #include "output/SafeWrite.h"
 #include "output/SizeTable.h"
+#include "output/WordList.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <optional>
-#include <utility>
-#include <cstdio>
 #include <thread>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace quiro {
 
 namespace {
 
+// Messages quote names and words as they came (a design's part names, a
+// list's words): control characters are escaped, never sent to the terminal.
 void complain(const QString &text)
 {
-    std::fprintf(stderr, "quiro-avatars : %s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "quiro-avatars : %s\n", printableText(text).toUtf8().constData());
 }
 
 // An editor without a window, holding the avatar a request describes.
@@ -103,74 +104,6 @@ int makeOnePicture(const RenderRequest &request)
     return 1;
 }
 
-// The words of a list, handed out one at a time to the threads that make
-// their pictures: UTF-8, one a line; blank lines are skipped. Only the line
-// being read is held, so a list of any length costs the same memory.
-class WordList
-{
-public:
-    // Complains and returns false when the list cannot be opened.
-    bool open(const QString &path)
-    {
-        const bool opened = path == QLatin1String("-")
-                                ? m_file.open(stdin, QIODevice::ReadOnly)
-                                : (m_file.setFileName(path), m_file.open(QIODevice::ReadOnly));
-        if (!opened) {
-            complain(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2")
-                         .arg(fullPath(path), systemReason(errno ? errno : ENOENT)));
-            return false;
-        }
-        // A plain file is read through once to count its words for the
-        // progress bar, then from its start again. A pipe (standard input,
-        // /dev/stdin, a named pipe) can be read only once: its count stays
-        // unknown.
-        struct stat status;
-        if (::fstat(m_file.handle(), &status) == 0 && S_ISREG(status.st_mode)) {
-            m_count = 0;
-            for (QByteArray line = m_file.readLine(); !line.isEmpty(); line = m_file.readLine())
-                if (!wordOf(std::move(line)).isEmpty())
-                    ++m_count;
-            if (!m_file.seek(0)) {
-                complain(QStringLiteral("Impossible de lire le fichier \"%1\".").arg(fullPath(path)));
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // How many words the list holds; -1 when that cannot be known beforehand.
-    qsizetype count() const { return m_count; }
-
-    // The next word and its number in the list (0 first); nothing at the end.
-    std::optional<std::pair<qsizetype, QString>> next()
-    {
-        const QMutexLocker lock(&m_mutex);
-        // readLine() waits for a pipe's next line and gives nothing only at
-        // the end (atEnd() would also say so of a pipe with no data yet).
-        for (QByteArray line = m_file.readLine(); !line.isEmpty(); line = m_file.readLine()) {
-            QString word = wordOf(std::move(line));
-            if (!word.isEmpty())
-                return std::pair{m_number++, std::move(word)};
-        }
-        return std::nullopt;
-    }
-
-private:
-    static QString wordOf(QByteArray line)
-    {
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        return QString::fromUtf8(line);
-    }
-
-    QMutex m_mutex;
-    QFile m_file;
-    qsizetype m_number = 0;
-    qsizetype m_count = -1;
-};
-
 // A bar on standard error, for a person watching a terminal; a plain count
 // when the total is not known.
 class Progress
@@ -211,12 +144,14 @@ private:
 
 int makePicturesOfWords(const RenderRequest &request)
 {
-    WordList words;
-    if (!words.open(request.wordsFile))
-        return 1;
-    const QDir dir(request.outputDir);
-    if (!QDir().mkpath(request.outputDir)) {
-        complain(QStringLiteral("Impossible de créer le dossier \"%1\".").arg(fullPath(request.outputDir)));
+    std::optional<WordList> words;
+    std::optional<OutputFolder> folder;
+    try {
+        words.emplace(request.wordsFile);
+        folder.emplace(request.outputDir);
+        folder->lockForBatch();
+    } catch (const QuiroError &error) {
+        complain(error.message());
         return 1;
     }
 
@@ -224,15 +159,32 @@ int makePicturesOfWords(const RenderRequest &request)
     // waits here only until every word before it is done.
     struct Result
     {
-        QString word;
+        QByteArray word; // as the list gives it: the picture's name comes from it
+        QString text;
         QString error; // empty: the picture was written
     };
+    QMutex wordsMutex;
+    QString readError; // the list could not be read to its end (under wordsMutex)
     QMutex resultsMutex;
     std::map<qsizetype, Result> results;
     std::atomic<bool> stop{false};
     std::atomic<qsizetype> done{0};
     std::atomic<int> finished{0};
     QString startError; // the default avatar itself could not be made (under resultsMutex)
+
+    auto nextWord = [&]() -> std::optional<WordList::Word> {
+        const QMutexLocker lock(&wordsMutex);
+        if (!readError.isEmpty())
+            return std::nullopt;
+        try {
+            return words->next();
+        } catch (const QuiroError &error) {
+            readError = error.message();
+        } catch (const std::bad_alloc &) {
+            readError = QStringLiteral("Mémoire insuffisante.");
+        }
+        return std::nullopt;
+    };
 
     auto work = [&] {
         const auto leaving = qScopeGuard([&finished] { ++finished; });
@@ -247,22 +199,26 @@ int makePicturesOfWords(const RenderRequest &request)
             return;
         }
         while (!stop) {
-            std::optional<std::pair<qsizetype, QString>> next = words.next();
+            std::optional<WordList::Word> next = nextWord();
             if (!next)
                 break;
-            Result result{std::move(next->second), {}};
-            try {
-                maker->makeFromWord(result.word);
-                writeFileSafely(dir.filePath(pictureNameForWord(result.word, request.format)),
-                                maker->picture());
-            } catch (const QuiroError &error) {
-                result.error = error.message();
-            } catch (const std::bad_alloc &) {
-                result.error = QStringLiteral("Mémoire insuffisante.");
+            Result result{std::move(next->bytes), std::move(next->text), {}};
+            if (next->tooLong) {
+                result.error = QStringLiteral("le mot dépasse %1 caractères.").arg(kMaxWordLength);
+            } else {
+                try {
+                    maker->makeFromWord(result.text);
+                    writeFileSafely(*folder, pictureNameForWord(result.word, request.format),
+                                    maker->picture());
+                } catch (const QuiroError &error) {
+                    result.error = error.message();
+                } catch (const std::bad_alloc &) {
+                    result.error = QStringLiteral("Mémoire insuffisante.");
+                }
             }
             {
                 const QMutexLocker lock(&resultsMutex);
-                results.emplace(next->first, std::move(result));
+                results.emplace(next->number, std::move(result));
             }
             ++done;
         }
@@ -270,11 +226,11 @@ int makePicturesOfWords(const RenderRequest &request)
 
     QElapsedTimer clock;
     clock.start();
-    Progress progress(words.count());
+    Progress progress(words->count());
     std::optional<SafeFileWriter> index;
     QString indexError;
     try {
-        index.emplace(dir.filePath(QStringLiteral("index.csv")));
+        index.emplace(*folder, QStringLiteral("index.csv"));
         index->write("mot,fichier\n");
     } catch (const QuiroError &error) {
         index.reset();
@@ -297,16 +253,16 @@ int makePicturesOfWords(const RenderRequest &request)
             if (!result.error.isEmpty()) {
                 ++failures;
                 progress.clear();
-                complain(QStringLiteral("« %1 » : %2").arg(result.word.left(80), result.error));
+                complain(QStringLiteral("« %1 » : %2").arg(result.text.left(80), result.error));
                 continue;
             }
             ++written;
             if (!index)
                 continue;
             try {
-                index->write((csvField(result.word) + u',' +
-                              csvField(pictureNameForWord(result.word, request.format)) + u'\n')
-                                 .toUtf8());
+                index->write(csvField(result.word) + ',' +
+                             csvField(pictureNameForWord(result.word, request.format).toLatin1()) +
+                             '\n');
             } catch (const QuiroError &error) {
                 index.reset();
                 indexError = error.message();
@@ -334,6 +290,10 @@ int makePicturesOfWords(const RenderRequest &request)
     }
 
     int status = failures == 0 ? 0 : 1;
+    if (!readError.isEmpty()) {
+        complain(readError);
+        status = 1;
+    }
     try {
         if (index)
             index->commit();
@@ -348,8 +308,8 @@ int makePicturesOfWords(const RenderRequest &request)
     std::fprintf(stderr,
                  "quiro-avatars : %lld image(s) écrite(s) dans « %s » en %.2f s (%.0f par "
                  "seconde, %d tâche(s)), %lld échec(s).\n",
-                 qint64(written), dir.absolutePath().toLocal8Bit().constData(), seconds,
-                 double(written) / seconds, jobs, qint64(failures));
+                 qint64(written), printableText(fullPath(request.outputDir)).toUtf8().constData(),
+                 seconds, double(written) / seconds, jobs, qint64(failures));
     return status;
 }
 

@@ -3,14 +3,14 @@
 #include "base/QuiroError.h"
 
 #include <QClipboard>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QColorDialog>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QWidget>
@@ -26,12 +26,15 @@ QString programTitle()
 void QtDesktop::showMessage(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, programTitle(), text, QMessageBox::Ok, m_window);
+    // Names in a message are never read as markup ("<b>" in a file name).
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 void QtDesktop::showError(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, programTitle(), text, QMessageBox::Ok, m_window);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editor/Desktop.h"
+#include "base/FileName.h"
 #include "base/QuiroError.h"
+#include "editor/Desktop.h"
 
 #include <exception>
 #include <new>
@@ -12,18 +13,18 @@ namespace quiro {
 // Runs one event handler. A failure ends the handler at the failing step
 // (the steps before it stay done) and is shown in the error box; the program
 // goes on. No exception ever leaves this function, so none crosses a Qt
-// event boundary.
-template<typename Handler>
-void runGuarded(Desktop &desktop, Handler &&handler) noexcept
+// event boundary. Messages may quote names from files (a part, a path):
+// control characters in them are shown escaped, never acted upon.
+template <typename Handler> void runGuarded(Desktop &desktop, Handler &&handler) noexcept
 {
     try {
         std::forward<Handler>(handler)();
     } catch (const QuiroError &error) {
-        desktop.showError(error.message());
+        desktop.showError(printableText(error.message()));
     } catch (const std::bad_alloc &) {
         desktop.showError(QStringLiteral("Mémoire insuffisante."));
     } catch (const std::exception &error) {
-        desktop.showError(QString::fromLocal8Bit(error.what()));
+        desktop.showError(printableText(QString::fromLocal8Bit(error.what())));
     } catch (...) {
         desktop.showError(QString());
     }

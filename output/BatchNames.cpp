@@ -20,7 +20,8 @@ QString readablePart(const QString &word)
         if (c.isMark())
             continue;
         const char16_t u = c.unicode();
-        const bool keep = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+        const bool keep =
+            (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
         if (keep)
             out += QChar(u).toLower();
         else if (!out.isEmpty() && !out.endsWith(u'-'))
@@ -33,21 +34,20 @@ QString readablePart(const QString &word)
 
 } // namespace
 
-QString pictureNameForWord(const QString &word, ExportFormat format)
+QString pictureNameForWord(const QByteArray &word, ExportFormat format)
 {
-    const QByteArray digest = QCryptographicHash::hash(word.toUtf8(), QCryptographicHash::Sha256);
-    return readablePart(word) + u'-' + QString::fromLatin1(digest.toHex().left(12)) + u'.' +
-           extensionOf(format);
+    const QByteArray digest = QCryptographicHash::hash(word, QCryptographicHash::Sha256);
+    return readablePart(QString::fromUtf8(word)) + u'-' +
+           QString::fromLatin1(digest.toHex().left(12)) + u'.' + extensionOf(format);
 }
 
-QString csvField(const QString &text)
+QByteArray csvField(const QByteArray &text)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
+    if (!text.contains(',') && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
         return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    QByteArray quoted = text;
+    quoted.replace('"', "\"\"");
+    return '"' + quoted + '"';
 }
 
 } // namespace quiro

@@ -1,15 +1,11 @@
 #include "output/DesignFile.h"
 
 #include "base/QuiroError.h"
+#include "base/RegularFile.h"
 #include "base/SystemError.h"
 #include "output/ExportPicture.h"
 #include "output/PngText.h"
 #include "output/SafeWrite.h"
-
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
 
 namespace quiro {
 
@@ -23,17 +19,12 @@ namespace {
 
 QByteArray readWhole(const QString &path)
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int err = QFileInfo(path).isDir() ? EISDIR : (errno ? errno : ENOENT);
-        throw QuiroError(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2")
-                             .arg(fullPath(path), systemReason(err)));
-    }
+    InputFile file(path);
+    file.requireRegular();
     if (file.size() > kMaxDesignBytes)
         invalidDesign(path, QStringLiteral("il dépasse 1 Mio."));
     // A file that grows while it is read is cut at the limit and then refused.
-    const QByteArray bytes = file.read(kMaxDesignBytes + 1);
+    const QByteArray bytes = file.readUpTo(kMaxDesignBytes);
     if (bytes.size() > kMaxDesignBytes)
         invalidDesign(path, QStringLiteral("il dépasse 1 Mio."));
     return bytes;

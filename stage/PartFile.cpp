@@ -1,16 +1,12 @@
 #include "stage/PartFile.h"
 
 #include "base/QuiroError.h"
+#include "base/RegularFile.h"
 #include "base/SystemError.h"
 #include "stage/PartCache.h"
 #include "stage/PartFolder.h"
 
 #include <QByteArray>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quiro {
 
@@ -20,34 +16,11 @@ namespace {
 // not one of ours and is refused before it is read into memory.
 constexpr qint64 kMaxPartFileBytes = 64 * 1024 * 1024;
 
-[[noreturn]] void throwOpenError(const QString &path, int err)
-{
-    throw QuiroError(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2")
-                         .arg(fullPath(path), systemReason(err)));
-}
-
 [[noreturn]] void throwInvalid(const QString &path)
 {
     throw QuiroError(
         QStringLiteral("Le fichier \"%1\" n'est pas une image bitmap valide.").arg(fullPath(path)));
 }
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -71,36 +44,15 @@ DecodedBitmap loadPartFile(const QString &partName)
 {
     // Messages name the file really tried, wherever it was looked for.
     const QString path = resolvePartPath(partName);
-    const QByteArray nativePath = path.toLocal8Bit();
-    FileDescriptor fd(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        throwOpenError(path, errno);
-
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        throwOpenError(path, errno);
-    if (S_ISDIR(info.st_mode))
-        throwOpenError(path, EISDIR);
-    if (!S_ISREG(info.st_mode))
+    InputFile file(path);
+    if (!file.isRegular())
         throwInvalid(path); // a device or a pipe is never a picture
-    if (info.st_size > kMaxPartFileBytes)
+    if (file.size() > kMaxPartFileBytes)
         throwInvalid(path);
-
-    QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(info.st_size));
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwOpenError(path, errno);
-        }
-        if (n == 0)
-            break; // the file shrank while we read it: decode what is there
-        done += n;
-    }
-    bytes.truncate(done);
+    // A file that grew past the limit since it was opened is cut there and
+    // decoded as it is, as one that shrank is.
+    QByteArray bytes = file.readUpTo(kMaxPartFileBytes);
+    bytes.truncate(qsizetype(kMaxPartFileBytes));
 
     if (bytes.isEmpty())
         return {};

@@ -365,10 +365,12 @@ void TestCli::wordsFromStandardInput()
     QCOMPARE(rows[1][0], QStringLiteral("Un"));
     QCOMPARE(rows[2][0], QStringLiteral("Deux"));
     QVERIFY(rows[1][1].endsWith(QLatin1String(".jpg")));
-    // A pipe named by a path is read once, whole.
+    // Standard input is "-"; a pipe named by a path is refused like a device,
+    // which might never end.
     const Run named = runProgram({"--words", "/dev/stdin", "--output-dir", "pipe"}, "Un\nDeux\n");
-    QCOMPARE(named.status, 0);
-    QCOMPARE(parseCsv(QString::fromUtf8(readAll("pipe/index.csv"))).size(), 3);
+    QCOMPARE(named.status, 1);
+    QVERIFY2(named.err.contains(QStringLiteral("pas un fichier ordinaire")), qPrintable(named.err));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("pipe")));
 }
 
 // The index is written as the batch goes; when it cannot be, the pictures are
