@@ -1,6 +1,7 @@
 // Pictures made from the command line, with no display: exit statuses, the
 // same pixels as the editor's own export, words made into safe file names.
 #include "editor/Editor.h"
+#include "editor/Guard.h"
 #include "output/Encoders.h"
 #include "output/PngText.h"
 #include "output/SizeTable.h"
@@ -9,8 +10,15 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quiro;
 using namespace quiro::test;
@@ -24,10 +32,10 @@ struct Run
     QString err;
 };
 
-// The program in the working folder, with no display at all, and with the
+// A program in the working folder, with no display at all, and with the
 // extra environment variables given.
-Run runProgram(const QStringList &arguments, const QByteArray &input = {},
-               const QList<std::pair<QString, QString>> &extraEnvironment = {})
+Run runProcess(const QString &program, const QStringList &arguments, const QByteArray &input,
+               const QList<std::pair<QString, QString>> &extraEnvironment)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -36,17 +44,36 @@ Run runProgram(const QStringList &arguments, const QByteArray &input = {},
     for (const auto &[name, value] : extraEnvironment)
         env.insert(name, value);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUIRO_PROGRAM), arguments);
+    process.start(program, arguments);
     if (!process.waitForStarted(10000))
         return {};
     if (!input.isEmpty())
         process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(120000))
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
         return {};
+    }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The program itself.
+Run runProgram(const QStringList &arguments, const QByteArray &input = {},
+               const QList<std::pair<QString, QString>> &extraEnvironment = {})
+{
+    return runProcess(QStringLiteral(QUIRO_PROGRAM), arguments, input, extraEnvironment);
+}
+
+// A shell line with the program as "$Q": for what only a shell gives easily,
+// such as arguments that are not UTF-8 ("$(printf '\\377')") or a device on
+// standard input.
+Run runShell(const QString &script, const QByteArray &input = {})
+{
+    return runProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, input,
+                      {{QStringLiteral("Q"), QStringLiteral(QUIRO_PROGRAM)}});
 }
 
 QByteArray readAll(const QString &path)
@@ -119,6 +146,13 @@ private slots:
     void wordsFromStandardInput();
     void unwritableIndexFailsOnlyTheIndex();
     void loadsNoImagePlugin();
+    void fileNamesKeepTheirBytes();
+    void wordsThatAreNotUtf8StayApart();
+    void messagesEscapeControlCharacters();
+    void tooLongWordsFailOneByOne();
+    void longLineCostsLittleMemory();
+    void lineWithoutEndStopsTheList();
+    void secondBatchIntoTheSameFolderStops();
 };
 
 void TestCli::exitStatuses_data()
@@ -155,6 +189,26 @@ void TestCli::exitStatuses_data()
                                    << 1 << "n'est pas un modèle valide";
     QTest::newRow("unwritable_output") << QStringList{"--output", "no/such/folder/a.png"} << 1
                                        << "a.png";
+    // An empty name would mean the working folder, or nothing: a usage error.
+    QTest::newRow("empty_output") << QStringList{"--output", ""} << 2 << "« --output »";
+    QTest::newRow("empty_design") << QStringList{"--output", "a.png", "--design", ""} << 2
+                                  << "« --design »";
+    QTest::newRow("empty_word_list") << QStringList{"--words", "", "--output-dir", "d"} << 2
+                                     << "« --words »";
+    QTest::newRow("empty_output_folder") << QStringList{"--words", "w.txt", "--output-dir", ""}
+                                         << 2 << "« --output-dir »";
+    // Only regular files are read, and none of them blocks.
+    QTest::newRow("word_list_is_a_folder")
+        << QStringList{"--words", "folder", "--output-dir", "d"} << 1 << "C'est un dossier";
+    QTest::newRow("word_list_is_a_device")
+        << QStringList{"--words", "/dev/zero", "--output-dir", "d"} << 1
+        << "pas un fichier ordinaire";
+    QTest::newRow("word_list_is_a_fifo_without_writer")
+        << QStringList{"--words", "fifo", "--output-dir", "d"} << 1 << "pas un fichier ordinaire";
+    QTest::newRow("design_is_a_fifo_without_writer")
+        << QStringList{"--output", "a.png", "--design", "fifo"} << 1 << "pas un fichier ordinaire";
+    QTest::newRow("design_is_a_folder")
+        << QStringList{"--output", "a.png", "--design", "folder"} << 1 << "C'est un dossier";
 }
 
 void TestCli::exitStatuses()
@@ -169,10 +223,13 @@ void TestCli::exitStatuses()
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("{ pas un modèle");
     }
+    QVERIFY(QDir().mkdir(QStringLiteral("folder")));
+    QCOMPARE(::mkfifo("fifo", 0600), 0);
     const Run run = runProgram(arguments);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(QFile::exists(QStringLiteral("a.png")), status == 0);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("d")));
     if (status == 0) {
         QCOMPARE(QImage(QStringLiteral("a.png")).size(), QSize(345, 385));
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
@@ -406,6 +463,199 @@ void TestCli::loadsNoImagePlugin()
         QVERIFY2(run.err.contains(QLatin1String("libQt6Gui")), "the loader listed nothing");
         QVERIFY2(!run.err.contains(QLatin1String("/imageformats/")), name);
     }
+}
+
+// A file name is bytes: one that is not UTF-8 is written, read and named in
+// messages as it is (a byte that is not text is shown as "\xff").
+void TestCli::fileNamesKeepTheirBytes()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    Run run = runShell(QStringLiteral(R"sh(exec "$Q" --word Zoé --output "$(printf 'a\377.png')")sh"));
+    QCOMPARE(run.status, 0);
+    QCOMPARE(::access("a\xff.png", F_OK), 0);
+    QCOMPARE(::rename("a\xff.png", "b\xfe.png"), 0);
+    run = runShell(QStringLiteral(R"sh(exec "$Q" --design "$(printf 'b\376.png')" --output c.png)sh"));
+    QCOMPARE(run.status, 0);
+    const std::optional<QString> text = readPngText(readAll("c.png"), "quiro-design");
+    QVERIFY(text);
+    QCOMPARE(designFromJson(text->toUtf8()).word, QStringLiteral("Zoé"));
+    run = runShell(QStringLiteral(R"sh(exec "$Q" --design "$(printf 'd\375.quiro')" --output e.png)sh"));
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("d\\xfd.quiro\"")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("n'existe pas")), qPrintable(run.err));
+}
+
+// Two words that differ only in bytes that are not UTF-8 get two pictures
+// and two rows, each row holding its word's bytes.
+void TestCli::wordsThatAreNotUtf8StayApart()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    const Run run = runProgram({"--words", "-", "--output-dir", "out", "--jobs", "2"},
+                               "x\xff\nx\xfe\nx\xc3\n");
+    QCOMPARE(run.status, 0);
+    const QList<QByteArray> rows = readAll("out/index.csv").split('\n');
+    QCOMPARE(rows.size(), 5); // the header, three words, the last line's end
+    QSet<QByteArray> files;
+    const QByteArray words[] = {"x\xff", "x\xfe", "x\xc3"};
+    for (int i = 0; i < 3; ++i) {
+        const QList<QByteArray> fields = rows[i + 1].split(',');
+        QCOMPARE(fields.size(), 2);
+        const QByteArray &word = fields[0];
+        const QByteArray &file = fields[1];
+        QCOMPARE(word, words[i]);
+        QVERIFY2(QFileInfo::exists(QStringLiteral("out/") + QString::fromLatin1(file)), file);
+        files.insert(file);
+    }
+    QCOMPARE(files.size(), 3);
+}
+
+// A design's names reach messages with their control characters escaped:
+// no escape sequence reaches the terminal or the error box, and a NUL does
+// not cut a message short.
+void TestCli::messagesEscapeControlCharacters()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    RecordingDesktop desktop;
+    Editor editor(desktop);
+    editor.activate();
+    const QJsonObject saved = QJsonDocument::fromJson(designToJson(editor.design())).object();
+    const struct
+    {
+        QString part;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("Ch\x1b[31mrouge"), QStringLiteral("Ch\\x1b[31mrouge")},
+        {QStringLiteral("Ch") + QChar(0) + QStringLiteral("coupé"), QStringLiteral("Ch\\x00coupé")},
+        {QStringLiteral("Ch\u009b2J"), QStringLiteral("Ch\\u009b2J")},
+    };
+    for (const auto &c : cases) {
+        QJsonObject root = saved;
+        QJsonArray layers = root.value(QLatin1String("layers")).toArray();
+        for (qsizetype i = 0; i < layers.size(); ++i) {
+            QJsonObject layer = layers[i].toObject();
+            if (layer.value(QLatin1String("layer")).toString() == QLatin1String("Ch")) {
+                layer.insert(QStringLiteral("part"), c.part);
+                layers[i] = layer;
+            }
+        }
+        root.insert(QStringLiteral("layers"), layers);
+        QFile file(QStringLiteral("hostile.quiro"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(root).toJson());
+        file.close();
+
+        const Run run = runProgram({"--design", "hostile.quiro", "--output", "a.png"});
+        QCOMPARE(run.status, 1);
+        const QString whole = QStringLiteral("« %1 » n'est pas un simple nom de fichier (calque Ch).")
+                                  .arg(c.shown);
+        QVERIFY2(run.err.contains(whole), qPrintable(run.err));
+        for (const QChar ch : run.err)
+            QVERIFY2(ch == u'\n' || (ch.unicode() >= 0x20 && ch.unicode() != 0x7f &&
+                                     (ch.unicode() < 0x80 || ch.unicode() > 0x9f)),
+                     qPrintable(run.err));
+
+        desktop.errors.clear();
+        runGuarded(desktop, [&] { editor.openDesignFile(QStringLiteral("hostile.quiro")); });
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY2(desktop.errors[0].contains(whole), qPrintable(desktop.errors[0]));
+    }
+}
+
+// A line longer than a design's word (10000 characters) is that word's
+// failure; the words around it are made.
+void TestCli::tooLongWordsFailOneByOne()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    const QByteArray list = "alice\n" + QByteArray(10001, 'w') + "\n" +
+                            QString(10000, QChar(0xe9)).toUtf8() + "\r\nbob\n";
+    const Run run = runProgram({"--words", "-", "--output-dir", "out", "--jobs", "2"}, list);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("« %1 » : le mot dépasse 10000 caractères.")
+                                  .arg(QString(80, u'w'))),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("3 image(s) écrite(s)")), qPrintable(run.err));
+    const QList<QStringList> rows = parseCsv(QString::fromUtf8(readAll("out/index.csv")));
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[1][0], QStringLiteral("alice"));
+    QCOMPARE(rows[2][0], QString(10000, QChar(0xe9)));
+    QCOMPARE(rows[3][0], QStringLiteral("bob"));
+}
+
+// A 300 MB line is read through, never held: the batch stays as small as
+// for any list.
+void TestCli::longLineCostsLittleMemory()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    {
+        QFile list(QStringLiteral("words.txt"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("alice\n");
+        const QByteArray chunk(1 << 20, 'w');
+        for (int i = 0; i < 300; ++i)
+            QCOMPARE(list.write(chunk), chunk.size());
+        list.write("\nbob\n");
+    }
+    const Run run = runProgram({"--words", "words.txt", "--output-dir", "out", "--jobs", "1"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("le mot dépasse")), qPrintable(run.err));
+    QCOMPARE(parseCsv(QString::fromUtf8(readAll("out/index.csv"))).size(), 3);
+    QVERIFY(QFileInfo(QStringLiteral("out/index.csv")).size() < 200);
+    // The largest of this test's children so far, in kilobytes.
+    rusage usage {};
+    QCOMPARE(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    QVERIFY2(usage.ru_maxrss < 250 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
+}
+
+// A source that never ends its line (zeros behind a pipe) ends the list
+// with an error instead of filling the memory.
+void TestCli::lineWithoutEndStopsTheList()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    const Run run = runShell(QStringLiteral(R"sh(exec "$Q" --words - --output-dir out < /dev/zero)sh"));
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("plus de 1 Gio sans fin de ligne")),
+             qPrintable(run.err));
+}
+
+// Two batches into one folder would each write its own index over the
+// other's: the second one stops at once and writes nothing.
+void TestCli::secondBatchIntoTheSameFolderStops()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    QProcess first;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(QUIRO_PROGRAM),
+                {"--words", "-", "--output-dir", "out", "--jobs", "1"});
+    QVERIFY(first.waitForStarted(10000));
+    first.write("alice\n");
+    // The first batch is under way, its list still open.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QDir(QStringLiteral("out")).entryList({QStringLiteral("alice-*.png")}).isEmpty(), 60000);
+    const QStringList before = filesBelow(QStringLiteral("out"));
+
+    const Run second = runProgram({"--words", "-", "--output-dir", "out"}, "bob\n");
+    QCOMPARE(second.status, 1);
+    QVERIFY2(second.err.contains(QStringLiteral("déjà utilisé par un autre lot")),
+             qPrintable(second.err));
+    QCOMPARE(filesBelow(QStringLiteral("out")), before);
+
+    first.closeWriteChannel();
+    QVERIFY(first.waitForFinished(60000));
+    QCOMPARE(first.exitCode(), 0);
+    const QList<QStringList> rows = parseCsv(QString::fromUtf8(readAll("out/index.csv")));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1][0], QStringLiteral("alice"));
+    // Once it is done, the folder is free again.
+    QCOMPARE(runProgram({"--words", "-", "--output-dir", "out"}, "bob\n").status, 0);
 }
 
 QTEST_MAIN(TestCli)
