@@ -7,10 +7,11 @@ namespace quiro {
 class GrowthLimit;
 
 // An edit box whose user can never make the text longer than maxUserLength
-// characters, by typing, pasting or dropping, while a longer text already in
-// the box (the prompt) is never cut: deleting from it is always allowed.
-// QLineEdit::setMaxLength would truncate the existing text, so the limit is
-// kept by a validator that compares each edit with the text before it.
+// characters as read (characterCount), by typing, pasting or dropping, while
+// a longer text already in the box (the prompt) is never cut: deleting from
+// it is always allowed. QLineEdit::setMaxLength would truncate the existing
+// text, so the limit is kept by a validator that compares each edit with the
+// text before it.
 class SignLineEdit : public QLineEdit
 {
     Q_OBJECT
