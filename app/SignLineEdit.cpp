@@ -109,6 +109,14 @@ void SignLineEdit::pasteWithinLimit()
     insertWithinLimit(QGuiApplication::clipboard()->text());
 }
 
+void SignLineEdit::showText(const QString &text)
+{
+    // Passed like the box's own undo: judged against the text before it, a
+    // long line would be refused, and the line control, left in an invalid
+    // state, would then let every edit through, growing the line at will.
+    restore([&] { setText(text); });
+}
+
 bool SignLineEdit::event(QEvent *event)
 {
     // Undo and redo act on the box's own text first; with nothing of its own

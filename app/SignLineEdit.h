@@ -24,6 +24,10 @@ public:
     void insertWithinLimit(const QString &text);
     // The same with the clipboard's text: the keyboard and menu paste.
     void pasteWithinLimit();
+    // Puts a text the program chose (a line brought back by the window's
+    // undo, or read from a design) in the box as it is, even when longer
+    // than the limit, which then holds for the edits after it.
+    void showText(const QString &text);
 
 protected:
     bool event(QEvent *event) override;

@@ -1,10 +1,11 @@
 // With-or-without toggles, the sign board with its two lines, the pole and
 // the hand, driven through the real widgets of the main window.
 #include "app/MainWindow.h"
-#include "app/SignLineEdit.h"
 #include "app/PictureControl.h"
+#include "app/SignLineEdit.h"
 #include "app/SpeedButton.h"
 #include "editor/Editor.h"
+#include "stage/Design.h"
 #include "stage/Layer.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
@@ -164,6 +165,8 @@ private slots:
     void signLineCountsCharactersAsRead_data();
     void signLineCountsCharactersAsRead();
     void contextMenuKeepsTheLimit();
+    void longLineShownByTheProgramRefusesGrowth_data();
+    void longLineShownByTheProgramRefusesGrowth();
     void boardPoleAndHandInPixels();
     void signLinesDrawnInTheirBoxes();
 };
@@ -588,6 +591,70 @@ void TestSign::contextMenuKeepsTheLimit()
     QCOMPARE(edit->text(), QStringLiteral("Yo ") + clip.left(22));
     QCOMPARE(s.editor().signBoard().line(1), edit->text());
     QCOMPARE(s.editor().signBoard().line(0), kCaption1);
+}
+
+using LineChange = std::function<void(SignStage &)>;
+
+void TestSign::longLineShownByTheProgramRefusesGrowth_data()
+{
+    QTest::addColumn<LineChange>("change"); // brings a long line 2 into its box
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("afterBackspace");
+    const QString accented = QStringLiteral("e\u0301");
+    QTest::newRow("welcome_line_brought_back_by_the_window_s_undo")
+        << LineChange([](SignStage &s) {
+               auto *edit = s.window->findChild<QLineEdit *>("Edit2");
+               QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+               QTest::keyClicks(edit, QStringLiteral("Yo"));
+               s.editor().undo();
+           })
+        << QStringLiteral("Présentez-vous, Participez.") // 27 characters
+        << QStringLiteral("Présentez-vous, Participez");
+    auto fromDesign = [](const QString &line) {
+        return LineChange([line](SignStage &s) {
+            Design design = s.editor().design();
+            design.lines[1] = line;
+            const QString path = s.folder.path() + QStringLiteral("/long.quiro");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(designToJson(design));
+            file.close();
+            s.editor().openDesignFile(path);
+        });
+    };
+    QTest::newRow("design_line_of_64_accented_letters")
+        << fromDesign(accented.repeated(64)) << accented.repeated(64)
+        << accented.repeated(63) + u'e'; // the backspace takes the accent
+    QTest::newRow("design_line_of_26_emoji")
+        << fromDesign(QStringLiteral("\U0001F600").repeated(26))
+        << QStringLiteral("\U0001F600").repeated(26) << QStringLiteral("\U0001F600").repeated(25);
+}
+
+// A line longer than the box takes, put there by the program, stays as it
+// is; the user can shorten it, never lengthen it.
+void TestSign::longLineShownByTheProgramRefusesGrowth()
+{
+    QFETCH(LineChange, change);
+    QFETCH(QString, shown);
+    QFETCH(QString, afterBackspace);
+    SignStage s;
+    QVERIFY(s.ready());
+    auto *edit = s.window->findChild<QLineEdit *>("Edit2");
+    QVERIFY(edit);
+    edit->setFocus();
+    change(s);
+    QVERIFY2(s.desktop.errors.isEmpty(), qPrintable(s.desktop.errors.join('\n')));
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(s.editor().signBoard().line(1), shown);
+
+    play(edit, "{End}x[\U0001F600]", [] {});
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(s.editor().signBoard().line(1), shown);
+    play(edit, "{Back}", [] {});
+    QCOMPARE(edit->text(), afterBackspace);
+    QCOMPARE(s.editor().signBoard().line(1), afterBackspace);
+    play(edit, "z", [] {});
+    QCOMPARE(edit->text(), afterBackspace);
 }
 
 // Compared with the stage without extras, so nothing depends on the artwork.
