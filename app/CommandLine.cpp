@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "base/FileName.h"
+#include "stage/CharacterCount.h"
 #include "stage/Design.h"
 
 #include <QCommandLineOption>
@@ -339,11 +340,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (!parser.isSet(*lineOptions[i]))
             continue;
         const QString line = withoutRawBytes(parser.value(*lineOptions[i]));
-        if (line.size() > kMaxSignLineLength)
+        const qsizetype characters = characterCount(line); // as read, as in the edit boxes
+        if (characters > kMaxSignLineLength)
             return usageError(QStringLiteral("la ligne %1 de la pancarte a %2 caractères, "
                                              "%3 au plus.")
                                   .arg(i + 1)
-                                  .arg(line.size())
+                                  .arg(characters)
                                   .arg(kMaxSignLineLength));
         request.lines[i] = line;
     }

@@ -153,11 +153,11 @@ void FinishPanel::layOutSizeList()
 
 void FinishPanel::showSignText(int index, const QString &text)
 {
-    QLineEdit *edit = m_edits.at(size_t(index));
+    SignLineEdit *edit = m_edits.at(size_t(index));
     if (edit->text() == text)
         return;
     m_showingText = true;
-    edit->setText(text);
+    edit->showText(text);
     m_showingText = false;
 }
 

@@ -5,11 +5,12 @@
 #include <array>
 
 class QLabel;
-class QLineEdit;
 class QRadioButton;
 class QSlider;
 
 namespace quiro {
+
+class SignLineEdit;
 
 // The finish panel "Panel1": the help button, the two sign-line edit boxes,
 // the final-size slider with its size list, the format choice and the save
@@ -26,7 +27,7 @@ public:
     // The selected item of "Choix pour sauvegardes", or -1 for none.
     int formatIndex() const;
     QSlider *slider() const { return m_slider; }
-    QLineEdit *signEdit(int index) const { return m_edits[size_t(index)]; }
+    SignLineEdit *signEdit(int index) const { return m_edits[size_t(index)]; }
     // Shows a sign line's text in its edit box without reporting it as typed.
     void showSignText(int index, const QString &text);
 
@@ -43,7 +44,7 @@ private:
     void layOutSizeList();
 
     QSlider *m_slider = nullptr;
-    std::array<QLineEdit *, 2> m_edits{};
+    std::array<SignLineEdit *, 2> m_edits{};
     std::array<QRadioButton *, 4> m_formats{};
     std::array<QLabel *, 5> m_sizeLabels{};
     bool m_showingText = false;

@@ -1,5 +1,7 @@
 #include "app/SignLineEdit.h"
 
+#include "stage/CharacterCount.h"
+
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -8,12 +10,13 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QTextBoundaryFinder>
 #include <QValidator>
 
 namespace quiro {
 
 // Judges every change of the text against the text just before it. Within
-// the limit anything goes; above it only a change that takes one run of
+// the limit (characters as read) anything goes; above it only a change that takes one run of
 // characters out (a delete, a backspace, a cut) is let through, so a long
 // prompt can shrink but nothing can be typed or pasted into it. An undo or a
 // redo brings back a text the box already had, so it passes as it is; if it
@@ -26,7 +29,7 @@ public:
 
     State validate(QString &input, int &) const override
     {
-        if (restoring || input.size() <= m_limit || input == m_previous ||
+        if (restoring || characterCount(input) <= m_limit || input == m_previous ||
             removesOneRun(m_previous, input))
             return Acceptable;
         return Invalid;
@@ -81,21 +84,37 @@ void SignLineEdit::insertWithinLimit(const QString &text)
     const qsizetype eol = piece.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
     if (eol >= 0)
         piece.truncate(eol);
-    const qsizetype kept = this->text().size() - selectedText().size();
-    const qsizetype room = std::max<qsizetype>(0, m_maxUserLength - kept);
-    if (piece.size() > room) {
-        piece.truncate(room);
-        // Never keep half of a character written as two UTF-16 units.
-        if (!piece.isEmpty() && piece.back().isHighSurrogate())
-            piece.chop(1);
-    }
-    if (!piece.isEmpty())
-        insert(piece);
+    // The text the piece goes into: the box's text without the selection.
+    QString around = this->text();
+    const qsizetype at = hasSelectedText() ? selectionStart() : cursorPosition();
+    around.remove(at, selectedText().size());
+    auto fits = [&](qsizetype size) {
+        return characterCount(QString(around).insert(at, piece.left(size))) <= m_maxUserLength;
+    };
+    // The piece is cut between two of its own clusters, never inside one
+    // (nor inside a surrogate pair), as late as the limit allows. The result
+    // is counted whole: an accent at the start of the piece joins the letter
+    // before it and takes no room.
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, piece);
+    qsizetype size = 0;
+    for (qsizetype end = clusters.toNextBoundary(); end > 0 && fits(end);
+         end = clusters.toNextBoundary())
+        size = end;
+    if (size > 0)
+        insert(piece.left(size));
 }
 
 void SignLineEdit::pasteWithinLimit()
 {
     insertWithinLimit(QGuiApplication::clipboard()->text());
+}
+
+void SignLineEdit::showText(const QString &text)
+{
+    // Passed like the box's own undo: judged against the text before it, a
+    // long line would be refused, and the line control, left in an invalid
+    // state, would then let every edit through, growing the line at will.
+    restore([&] { setText(text); });
 }
 
 bool SignLineEdit::event(QEvent *event)

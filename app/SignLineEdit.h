@@ -7,10 +7,11 @@ namespace quiro {
 class GrowthLimit;
 
 // An edit box whose user can never make the text longer than maxUserLength
-// characters, by typing, pasting or dropping, while a longer text already in
-// the box (the prompt) is never cut: deleting from it is always allowed.
-// QLineEdit::setMaxLength would truncate the existing text, so the limit is
-// kept by a validator that compares each edit with the text before it.
+// characters as read (characterCount), by typing, pasting or dropping, while
+// a longer text already in the box (the prompt) is never cut: deleting from
+// it is always allowed. QLineEdit::setMaxLength would truncate the existing
+// text, so the limit is kept by a validator that compares each edit with the
+// text before it.
 class SignLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -23,6 +24,10 @@ public:
     void insertWithinLimit(const QString &text);
     // The same with the clipboard's text: the keyboard and menu paste.
     void pasteWithinLimit();
+    // Puts a text the program chose (a line brought back by the window's
+    // undo, or read from a design) in the box as it is, even when longer
+    // than the limit, which then holds for the edits after it.
+    void showText(const QString &text);
 
 protected:
     bool event(QEvent *event) override;

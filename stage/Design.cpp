@@ -18,7 +18,6 @@ namespace {
 // The with-or-without slots 1 to 9, by their key in the file.
 constexpr const char *kSlotKeys[9] = {"hair", "eyebrows", "eyes",    "mouth", "beard",
                                       "hat",  "item",     "glasses", "feet"};
-constexpr int kMaxTextLength = 64;
 constexpr int kMinCoordinate = -32768;
 constexpr int kMaxCoordinate = 32767;
 
@@ -81,10 +80,10 @@ QString textField(const QJsonObject &object, const char *name, const QString &wh
         invalid(QStringLiteral("le champ %1 doit être un texte%2.")
                     .arg(quoted(QLatin1String(name)), where));
     const QString text = value.toString();
-    if (text.size() > kMaxTextLength)
+    if (characterCount(text) > kMaxDesignTextLength)
         invalid(QStringLiteral("le texte du champ %1 dépasse %2 caractères%3.")
                     .arg(quoted(QLatin1String(name)))
-                    .arg(kMaxTextLength)
+                    .arg(kMaxDesignTextLength)
                     .arg(where));
     return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stage/CharacterCount.h"
 #include "stage/StageTables.h"
 
 #include <QByteArray>
@@ -42,6 +43,16 @@ struct Design
 inline constexpr int kDesignVersion = 1;
 // A design is a few kilobytes; anything larger is refused before it is read.
 inline constexpr qint64 kMaxDesignBytes = 1024 * 1024;
+
+// The longest sign line and current label of a design, in characters as read
+// (characterCount). More than the kMaxSignLineLength a user may type or give
+// on the command line: a design holds every board the program shows, and its
+// own lines (kDefaultSignLines, the edit boxes' prompts) are longer than that.
+// Counting characters as read also bounds a line's UTF-16 size (64 times
+// kMaxUnitsPerCharacter), so a line of a design found in a picture never
+// takes seconds to draw.
+inline constexpr int kMaxDesignTextLength = 64;
+static_assert(kMaxDesignTextLength >= kMaxSignLineLength);
 
 QByteArray designToJson(const Design &design);
 // Reads a design and checks every field; throws QuiroError saying, in French,

@@ -65,7 +65,8 @@ inline constexpr int kStageHeight = 385;
 
 // The sign-board panel PP1 on the stage, drawn above every layer.
 inline constexpr Box kSignBoardBox{16, 0, 329, 58};
-// The longest line the user can type or paste.
+// The longest line the user can type, paste or give on the command line, in
+// characters as read (stage/CharacterCount.h).
 inline constexpr int kMaxSignLineLength = 25;
 // Its two lines as the window opens (UTF-8).
 inline constexpr const char *kDefaultSignLines[2] = {"Bienvenue ! sur le forum !!!!",

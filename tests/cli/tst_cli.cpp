@@ -171,6 +171,12 @@ void TestCli::exitStatuses_data()
     QTest::newRow("no_extension") << QStringList{"--output", "avatar"} << 2 << "extension";
     QTest::newRow("line_of_26_characters")
         << QStringList{"--output", "a.png", "--line1", QString(26, u'x')} << 2 << "25 au plus";
+    QTest::newRow("line_of_25_accented_letters_accepted")
+        << QStringList{"--output", "a.png", "--line2", QStringLiteral("e\u0301").repeated(25)} << 0
+        << "";
+    QTest::newRow("line_of_26_accented_letters_counted_as_26")
+        << QStringList{"--output", "a.png", "--line1", QStringLiteral("e\u0301").repeated(26)} << 2
+        << "la ligne 1 de la pancarte a 26 caractères, 25 au plus";
     QTest::newRow("colour_of_an_unknown_element")
         << QStringList{"--output", "a.png", "--colour", "nez=#ff0000"} << 2 << "élément « nez »";
     QTest::newRow("colour_badly_written")

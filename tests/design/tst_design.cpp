@@ -4,6 +4,7 @@
 #include "app/FinishPanel.h"
 #include "app/MainWindow.h"
 #include "app/SpeedButton.h"
+#include "base/QuiroError.h"
 #include "editor/Editor.h"
 #include "output/DesignFile.h"
 #include "output/PngText.h"
@@ -95,6 +96,8 @@ private slots:
     void exportedPngCarriesItsDesign();
     void badFileChangesNothing_data();
     void badFileChangesNothing();
+    void textsCountCharactersAsRead_data();
+    void textsCountCharactersAsRead();
     void everyStepUndoesAndRedoes_data();
     void everyStepUndoesAndRedoes();
     void holdOfFifteenTicksIsOneStep();
@@ -322,6 +325,75 @@ void TestDesign::badFileChangesNothing()
     QCOMPARE(s.editor().design(), design);
     QVERIFY(firstDifference(s.snapshot(), before).isEmpty());
     QCOMPARE(s.editor().history().count(), steps);
+}
+
+void TestDesign::textsCountCharactersAsRead_data()
+{
+    QTest::addColumn<QString>("section"); // the object holding the text
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    const QString accented = QStringLiteral("e\u0301");          // 2 units, 1 character
+    const QString emoji = QStringLiteral("\U0001F600");          // 2 units
+    const QString flag = QStringLiteral("\U0001F1EB\U0001F1F7"); // 4 units
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"); // 8 units
+    const QString thumb = QStringLiteral("\U0001F44D\U0001F3FD"); // with a skin tone, 4 units
+    auto row = [](const char *name, const char *section, const char *key, const QString &text,
+                  bool accepted) {
+        QTest::newRow(name) << QString::fromLatin1(section) << QString::fromLatin1(key) << text
+                            << accepted;
+    };
+    row("line1_of_64_letters_accepted", "sign", "line1", QString(64, u'a'), true);
+    row("line1_of_65_letters_refused", "sign", "line1", QString(65, u'a'), false);
+    row("line1_of_64_accented_letters_accepted", "sign", "line1", accented.repeated(64), true);
+    row("line1_of_65_accented_letters_refused", "sign", "line1", accented.repeated(65), false);
+    row("line2_of_64_emoji_accepted", "sign", "line2", emoji.repeated(64), true);
+    row("line2_of_65_emoji_refused", "sign", "line2", emoji.repeated(65), false);
+    row("line1_of_64_flags_accepted", "sign", "line1", flag.repeated(64), true);
+    row("line1_of_65_flags_refused", "sign", "line1", flag.repeated(65), false);
+    row("line2_of_64_zwj_families_accepted", "sign", "line2", family.repeated(64), true);
+    row("line2_of_64_skin_toned_emoji_accepted", "sign", "line2", thumb.repeated(64), true);
+    row("line2_of_63_letters_and_a_family_accepted", "sign", "line2", QString(63, u'a') + family,
+        true);
+    // A letter with 31 marks is 32 units, one character; with 32 marks it
+    // counts as two.
+    row("letter_with_31_marks_counts_once", "sign", "line1",
+        QString(63, u'a') + u'e' + QString(31, QChar(0x0301)), true);
+    row("letter_with_32_marks_counts_twice", "sign", "line1",
+        QString(63, u'a') + u'e' + QString(32, QChar(0x0301)), false);
+    row("thousands_of_marks_on_one_letter_refused", "sign", "line2",
+        u'e' + QString(5000, QChar(0x0301)), false);
+    row("the_window_s_own_lines_accepted", "sign", "line1",
+        QStringLiteral("    Ecrivez ICI, votre ligne 1"), true);
+    row("label_of_64_accented_letters_accepted", "current", "label", accented.repeated(64), true);
+    row("label_of_65_accented_letters_refused", "current", "label", accented.repeated(65), false);
+}
+
+void TestDesign::textsCountCharactersAsRead()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    Design design;
+    design.lines = {QStringLiteral("Bonjour"), QStringLiteral("à tous")};
+    design.currentLabel = QStringLiteral("- - -");
+    QJsonObject root = jsonOf(designToJson(design));
+    QJsonObject object = root.value(section).toObject();
+    object.insert(key, text);
+    root.insert(section, object);
+    try {
+        const Design read = designFromJson(bytesOf(root));
+        QVERIFY2(accepted, "a text over 64 characters as read was accepted");
+        QCOMPARE(section == QLatin1String("current") ? read.currentLabel
+                 : key == QLatin1String("line1")     ? read.lines[0]
+                                                     : read.lines[1],
+                 text);
+    } catch (const QuiroError &error) {
+        QVERIFY2(!accepted, qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("« %1 » dépasse 64 caractères").arg(key)),
+                 qPrintable(error.message()));
+    }
 }
 
 void TestDesign::everyStepUndoesAndRedoes_data()

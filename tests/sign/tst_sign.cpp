@@ -1,10 +1,11 @@
 // With-or-without toggles, the sign board with its two lines, the pole and
 // the hand, driven through the real widgets of the main window.
 #include "app/MainWindow.h"
-#include "app/SignLineEdit.h"
 #include "app/PictureControl.h"
+#include "app/SignLineEdit.h"
 #include "app/SpeedButton.h"
 #include "editor/Editor.h"
+#include "stage/Design.h"
 #include "stage/Layer.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTextBoundaryFinder>
 #include <QtTest>
 
 #include <memory>
@@ -93,8 +95,21 @@ bool isLeftOverOf(const QString &text, const QString &whole)
     return true;
 }
 
+// Characters as a reader sees them: grapheme clusters, counted here apart
+// from the program's own count.
+qsizetype clustersIn(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
 // Plays a small key script on a widget: "{Name}" is a key or a shortcut,
-// any other character is typed. after() runs after every step.
+// "[text]" one key press that brings text (an accent alone, an emoji, a flag,
+// as an input method or a character picker sends them), any other character
+// is typed. after() runs after every step.
 void play(QWidget *w, const QString &script, const std::function<void()> &after)
 {
     static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{
@@ -116,6 +131,11 @@ void play(QWidget *w, const QString &script, const std::function<void()> &after)
             const auto key = keys.value(script.mid(i + 1, close - i - 1));
             QVERIFY2(key.first != 0, qPrintable(script.mid(i)));
             QTest::keyClick(w, key.first, key.second);
+            i = close;
+        } else if (script[i] == u'[') {
+            const qsizetype close = script.indexOf(u']', i);
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, script.mid(i + 1, close - i - 1),
+                                Qt::NoModifier);
             i = close;
         } else {
             QTest::keyClick(w, script[i].toLatin1());
@@ -142,7 +162,11 @@ private slots:
     void controlsOfThePanels();
     void signTextFromKeys_data();
     void signTextFromKeys();
+    void signLineCountsCharactersAsRead_data();
+    void signLineCountsCharactersAsRead();
     void contextMenuKeepsTheLimit();
+    void longLineShownByTheProgramRefusesGrowth_data();
+    void longLineShownByTheProgramRefusesGrowth();
     void boardPoleAndHandInPixels();
     void signLinesDrawnInTheirBoxes();
 };
@@ -401,8 +425,9 @@ void TestSign::signTextFromKeys_data()
     row("paste_into_30_char_prompt_adds_nothing", 1, alphabet, "{End}{Paste}", kPrompt1);
     row("paste_fills_the_room_left", 1, alphabet, "{All}abc{Paste}", "abc" + alphabet.left(22));
     row("paste_takes_the_first_line", 1, "ab\ncd", "{All}{Paste}", "ab");
-    row("paste_never_splits_a_surrogate_pair", 1, QString(24, u'x') + QStringLiteral("\U0001F600"),
-        "{All}{Paste}", QString(24, u'x'));
+    row("paste_takes_a_surrogate_pair_whole_or_not_at_all", 1,
+        QString(24, u'x') + QStringLiteral("\U0001F600\U0001F600"), "{All}{Paste}",
+        QString(24, u'x') + QStringLiteral("\U0001F600"));
     row("spaces_copied_verbatim", 1, {}, "{All}  a  b  ", "  a  b  ");
     row("emptied_box_gives_empty_line", 1, {}, "{All}{Back}", "");
     row("cut_copies_at_once", 1, {}, "{Home}{Del}{All}{Cut}", "");
@@ -436,13 +461,90 @@ void TestSign::signTextFromKeys()
         // Each change is on the board at once, verbatim.
         if (!changes.isEmpty())
             QCOMPARE(line(), edit->text());
-        QVERIFY2(edit->text().size() <= 25 || isLeftOverOf(edit->text(), prompt),
+        QVERIFY2(clustersIn(edit->text()) <= 25 || isLeftOverOf(edit->text(), prompt),
                  qPrintable(edit->text()));
         QCOMPARE(otherLine(), otherCaption);
     });
     QCOMPARE(edit->text(), expected);
     if (expected != prompt)
         QCOMPARE(line(), expected);
+}
+
+void TestSign::signLineCountsCharactersAsRead_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expected");
+    const QString accented = QStringLiteral("e\u0301");            // 2 units, 1 character
+    const QString emoji = QStringLiteral("\U0001F600");            // 2 units
+    const QString france = QStringLiteral("\U0001F1EB\U0001F1F7"); // 4 units
+    const QString germany = QStringLiteral("\U0001F1E9\U0001F1EA");
+    const QString italy = QStringLiteral("\U0001F1EE\U0001F1F9");
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"); // 8 units
+    const QString thumb = QStringLiteral("\U0001F44D\U0001F3FD"); // with a skin tone, 4 units
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    auto typed = [](const QString &cluster, int times) {
+        return QString(u'[' + cluster + u']').repeated(times);
+    };
+    auto row = [](const char *name, const QString &clip, const QString &script,
+                  const QString &expected) { QTest::newRow(name) << clip << script << expected; };
+    row("typing_25_accented_letters_keeps_them_all", {},
+        "{All}" + QString("e[\u0301]").repeated(25), accented.repeated(25));
+    row("letter_after_25_accented_letters_refused", {},
+        "{All}" + QString("e[\u0301]").repeated(25) + "x", accented.repeated(25));
+    row("accent_typed_on_the_25th_letter_joins_it", {}, "{All}" + letters.left(25) + "[\u0301]",
+        letters.left(25) + QChar(0x0301));
+    row("typing_emoji_stops_at_25", {}, "{All}" + typed(emoji, 26), emoji.repeated(25));
+    row("typing_flags_stops_at_25", {}, "{All}" + typed(france, 26), france.repeated(25));
+    row("zwj_family_typed_as_the_25th_character", {},
+        "{All}" + letters.left(24) + typed(family, 1) + "x", letters.left(24) + family);
+    row("emoji_typed_over_a_selected_emoji_replaces_it", {},
+        "{All}" + typed(emoji, 25) + "{ShiftLeft}" + typed(thumb, 1), emoji.repeated(24) + thumb);
+    row("paste_of_accented_letters_stops_at_25", accented.repeated(30), "{All}{Paste}",
+        accented.repeated(25));
+    row("paste_of_emoji_fills_the_room_left", emoji.repeated(30), "{All}abc{Paste}",
+        "abc" + emoji.repeated(22));
+    row("paste_never_splits_a_flag", france + germany + italy,
+        "{All}" + letters.left(23) + "{Paste}", letters.left(23) + france + germany);
+    row("paste_keeps_a_skin_tone_with_its_emoji", thumb.repeated(3),
+        "{All}" + letters.left(23) + "{Paste}", letters.left(23) + thumb + thumb);
+    row("paste_of_zwj_families_into_the_last_room", family + family,
+        "{All}" + letters.left(24) + "{Paste}", letters.left(24) + family);
+    row("paste_never_parts_a_letter_from_its_accent", accented.repeated(3),
+        "{All}" + letters.left(24) + "{Paste}", letters.left(24) + accented);
+    row("accent_pasted_after_the_25th_letter_joins_it", QString(QChar(0x0301)),
+        "{All}" + letters.left(25) + "{Paste}", letters.left(25) + QChar(0x0301));
+    row("paste_over_a_selected_emoji_takes_its_room", "xyz",
+        "{All}" + typed(emoji, 25) + "{ShiftLeft}{Paste}", emoji.repeated(24) + "x");
+    // A cluster counts once per 32 UTF-16 units begun.
+    row("paste_takes_a_letter_with_31_marks_as_one", u'e' + QString(31, QChar(0x0301)),
+        "{All}" + letters.left(24) + "{Paste}",
+        letters.left(24) + u'e' + QString(31, QChar(0x0301)));
+    row("paste_leaves_out_a_letter_with_32_marks", u'e' + QString(32, QChar(0x0301)),
+        "{All}" + letters.left(24) + "{Paste}", letters.left(24));
+}
+
+void TestSign::signLineCountsCharactersAsRead()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, script);
+    QFETCH(QString, expected);
+    SignStage s;
+    QVERIFY(s.ready());
+    QGuiApplication::clipboard()->setText(clipboard);
+    auto *edit = s.window->findChild<QLineEdit *>("Edit1");
+    QVERIFY(edit);
+    edit->setFocus();
+    const SignBoard &board = s.editor().signBoard();
+    play(edit, script, [&] {
+        if (edit->text() != kPrompt1)
+            QCOMPARE(board.line(0), edit->text());
+        QVERIFY2(clustersIn(edit->text()) <= 25 || edit->text() == kPrompt1,
+                 qPrintable(edit->text()));
+    });
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(board.line(0), expected);
+    QCOMPARE(board.line(1), kCaption2);
 }
 
 // Opens the box's own context menu and triggers the entry of that caption.
@@ -489,6 +591,70 @@ void TestSign::contextMenuKeepsTheLimit()
     QCOMPARE(edit->text(), QStringLiteral("Yo ") + clip.left(22));
     QCOMPARE(s.editor().signBoard().line(1), edit->text());
     QCOMPARE(s.editor().signBoard().line(0), kCaption1);
+}
+
+using LineChange = std::function<void(SignStage &)>;
+
+void TestSign::longLineShownByTheProgramRefusesGrowth_data()
+{
+    QTest::addColumn<LineChange>("change"); // brings a long line 2 into its box
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("afterBackspace");
+    const QString accented = QStringLiteral("e\u0301");
+    QTest::newRow("welcome_line_brought_back_by_the_window_s_undo")
+        << LineChange([](SignStage &s) {
+               auto *edit = s.window->findChild<QLineEdit *>("Edit2");
+               QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+               QTest::keyClicks(edit, QStringLiteral("Yo"));
+               s.editor().undo();
+           })
+        << QStringLiteral("Présentez-vous, Participez.") // 27 characters
+        << QStringLiteral("Présentez-vous, Participez");
+    auto fromDesign = [](const QString &line) {
+        return LineChange([line](SignStage &s) {
+            Design design = s.editor().design();
+            design.lines[1] = line;
+            const QString path = s.folder.path() + QStringLiteral("/long.quiro");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(designToJson(design));
+            file.close();
+            s.editor().openDesignFile(path);
+        });
+    };
+    QTest::newRow("design_line_of_64_accented_letters")
+        << fromDesign(accented.repeated(64)) << accented.repeated(64)
+        << accented.repeated(63) + u'e'; // the backspace takes the accent
+    QTest::newRow("design_line_of_26_emoji")
+        << fromDesign(QStringLiteral("\U0001F600").repeated(26))
+        << QStringLiteral("\U0001F600").repeated(26) << QStringLiteral("\U0001F600").repeated(25);
+}
+
+// A line longer than the box takes, put there by the program, stays as it
+// is; the user can shorten it, never lengthen it.
+void TestSign::longLineShownByTheProgramRefusesGrowth()
+{
+    QFETCH(LineChange, change);
+    QFETCH(QString, shown);
+    QFETCH(QString, afterBackspace);
+    SignStage s;
+    QVERIFY(s.ready());
+    auto *edit = s.window->findChild<QLineEdit *>("Edit2");
+    QVERIFY(edit);
+    edit->setFocus();
+    change(s);
+    QVERIFY2(s.desktop.errors.isEmpty(), qPrintable(s.desktop.errors.join('\n')));
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(s.editor().signBoard().line(1), shown);
+
+    play(edit, "{End}x[\U0001F600]", [] {});
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(s.editor().signBoard().line(1), shown);
+    play(edit, "{Back}", [] {});
+    QCOMPARE(edit->text(), afterBackspace);
+    QCOMPARE(s.editor().signBoard().line(1), afterBackspace);
+    play(edit, "z", [] {});
+    QCOMPARE(edit->text(), afterBackspace);
 }
 
 // Compared with the stage without extras, so nothing depends on the artwork.
