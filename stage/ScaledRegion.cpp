@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -37,6 +38,27 @@ quint32 onePixelColour(const QImage &picture)
     if (picture.format() == QImage::Format_RGB32)
         return pixel | 0xff000000u;
     return qAlpha(pixel) == 0 ? 0u : pixel;
+}
+
+QImage onePixelRegion(const QImage &picture, qreal sx, qreal sy, int wd, int hd,
+                      const QRect &region)
+{
+    QImage out(region.size(), picture.format());
+    if (out.isNull())
+        return {};
+    std::memset(out.bits(), 0, size_t(out.sizeInBytes())); // raw 0, also in RGB32
+    // The filled rectangle: the scaled pixel, rounded, cut to the picture.
+    const QRect filled =
+        QRect(0, 0, std::min(qRound(0.0 + sx), wd), std::min(qRound(0.0 + sy), hd)) & region;
+    if (filled.isEmpty())
+        return out;
+    const quint32 colour = onePixelColour(picture);
+    for (int y = filled.top(); y <= filled.bottom(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(out.scanLine(y - region.top()));
+        std::fill(line + filled.left() - region.left(), line + filled.right() + 1 - region.left(),
+                  colour);
+    }
+    return out;
 }
 
 // --- Factors below 512 and sides below 32768: the fixed-point scaler
@@ -183,7 +205,7 @@ QImage textureRegion(const QImage &picture, const Texture &t, const QRect &regio
     QImage out(region.size(), picture.format());
     if (out.isNull())
         return {};
-    out.fill(0u);
+    std::memset(out.bits(), 0, size_t(out.sizeInBytes())); // raw 0, also in RGB32
     const QRect filled = QRect(0, 0, t.width, t.height) & region;
     if (filled.isEmpty())
         return out;
@@ -246,6 +268,26 @@ QImage indexedRegion(const QImage &picture, const QSize &regionSize, const Sourc
     return out;
 }
 
+// What copy() puts where the region leaves the scaled picture: QImage::fill(0),
+// which is opaque black in RGB32. Inside, pixels the engine leaves unwritten
+// stay 0 in every format.
+void fillOutside(QImage &out, const QRect &region, int wd, int hd)
+{
+    if (out.format() != QImage::Format_RGB32)
+        return;
+    const QRect inside = QRect(0, 0, wd, hd) & region;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(out.scanLine(y - region.top()));
+        auto *end = line + region.width();
+        if (inside.isEmpty() || y < inside.top() || y > inside.bottom()) {
+            std::fill(line, end, 0xff000000u);
+            continue;
+        }
+        std::fill(line, line + (inside.left() - region.left()), 0xff000000u);
+        std::fill(line + (inside.right() + 1 - region.left()), end, 0xff000000u);
+    }
+}
+
 bool withinSource(const SourceIndices &indices, int length)
 {
     return std::all_of(indices.begin(), indices.end(), [length](int i) { return i < length; });
@@ -282,41 +324,30 @@ QImage scaledRegion(const QImage &picture, const QSize &size, const QRect &regio
     if (wd == 0 || hd == 0)
         return {};
 
-    if (ws == 1 && hs == 1) {
-        QImage out(region.size(), format);
-        if (out.isNull())
-            return {};
-        out.fill(0u);
-        const QRect filled =
-            QRect(0, 0, std::min(qRound(0.0 + sx), wd), std::min(qRound(0.0 + sy), hd)) & region;
-        if (!filled.isEmpty()) {
-            const quint32 colour = onePixelColour(picture);
-            for (int y = filled.top(); y <= filled.bottom(); ++y) {
-                auto *line = reinterpret_cast<quint32 *>(out.scanLine(y - region.top()));
-                std::fill(line + filled.left() - region.left(),
-                          line + filled.right() + 1 - region.left(), colour);
-            }
-        }
-        return out;
-    }
-
-    // QRasterPaintEngine::drawImage: beyond these the fixed-point scaler is not trusted.
     const qreal scaledWidth = sx * qreal(ws);
     const qreal scaledHeight = sy * qreal(hs);
+    // QRasterPaintEngine::drawImage: beyond these its fixed-point scaler is not used.
     const bool exceedsPrecision = ws > 0x7fff || hs > 0x7fff || scaledWidth > 0x7fff ||
                                   scaledHeight > 0x7fff || sx >= 512 || sy >= 512;
-    if (exceedsPrecision)
-        return textureRegion(picture, texture(picture, sx, sy, wd, hd), region);
-
-    const SourceIndices columns = fixedPointSide(ws, int(picture.bytesPerLine() / 4), scaledWidth,
-                                                 wd, region.left(), region.width());
-    const SourceIndices rows =
-        fixedPointSide(hs, hs, scaledHeight, hd, region.top(), region.height());
-    // Qt reads wherever its rounding leads; should that ever be past the
-    // picture, only Qt's own scaling can say what it draws.
-    if (!withinSource(columns, ws) || !withinSource(rows, hs))
-        return wholeScaledRegion(picture, size, region);
-    return indexedRegion(picture, region.size(), columns, rows);
+    QImage out;
+    if (ws == 1 && hs == 1) {
+        out = onePixelRegion(picture, sx, sy, wd, hd, region);
+    } else if (exceedsPrecision) {
+        out = textureRegion(picture, texture(picture, sx, sy, wd, hd), region);
+    } else {
+        const SourceIndices columns = fixedPointSide(
+            ws, int(picture.bytesPerLine() / 4), scaledWidth, wd, region.left(), region.width());
+        const SourceIndices rows =
+            fixedPointSide(hs, hs, scaledHeight, hd, region.top(), region.height());
+        // Qt reads wherever its rounding leads; should that ever be past the
+        // picture, only Qt's own scaling can say what it draws.
+        if (!withinSource(columns, ws) || !withinSource(rows, hs))
+            return wholeScaledRegion(picture, size, region);
+        out = indexedRegion(picture, region.size(), columns, rows);
+    }
+    if (!out.isNull())
+        fillOutside(out, region, wd, hd);
+    return out;
 }
 
 } // namespace quiro
