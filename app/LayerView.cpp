@@ -3,6 +3,7 @@
 #include "stage/Layer.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace quiro {
@@ -23,12 +24,20 @@ void LayerView::sync()
     update();
 }
 
-void LayerView::paintEvent(QPaintEvent *)
+void LayerView::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    // The layer scales only what the clip lets through: what is exposed, not
+    // the whole of a box that may reach tens of thousands of pixels.
+    p.setClipRect(event->rect());
+    // A picture that cannot be made is left out here; saving the avatar
+    // reports it.
     m_layer.paint(p);
 }
 
-void LayerView::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void LayerView::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
 
 } // namespace quiro

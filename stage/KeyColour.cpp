@@ -18,7 +18,10 @@ QImage clearKeyColour(const QImage &picture, QRgb key)
     // Opaque RGB32 pixels are valid premultiplied ARGB already, so clearing the
     // key pixels of an RGB32 copy gives the masked picture in one pass.
     QImage masked = picture.convertToFormat(QImage::Format_RGB32);
-    masked.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    // A picture shared with its source is copied here: without the memory for
+    // the copy there is no masked picture (rather than a write through a null line).
+    if (!masked.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied))
+        return {};
     const QRgb opaqueKey = key | 0xff000000u;
     const int width = masked.width();
     for (int y = 0, h = masked.height(); y < h; ++y) {

@@ -10,7 +10,8 @@ namespace quiro {
 QRgb keyColourOf(const QImage &picture, bool monochrome = false);
 
 // The picture as premultiplied ARGB with every pixel of the key colour fully
-// transparent and every other pixel fully opaque. A null picture stays null.
+// transparent and every other pixel fully opaque. A null picture stays null,
+// and the result is null when there is no memory for it.
 QImage clearKeyColour(const QImage &picture, QRgb key);
 
 // Both in one: the picture with its own key colour left out.

@@ -3,12 +3,37 @@
 #include "stage/DerivedPictures.h"
 #include "stage/KeyColour.h"
 #include "stage/Recolour.h"
+#include "stage/ScaledRegion.h"
 
 #include <QPainter>
 
 #include <cmath>
 
 namespace quiro {
+
+namespace {
+
+// Scaled pictures up to this many pixels (4 MB) are made whole and kept for
+// repaints; of a larger one only the part that shows is made.
+constexpr qint64 kWholeScaledPixels = 1024 * 1024;
+
+// The part of `rect`, in the painter's coordinates, that the painter can
+// still change: inside its clip, if it has one, and inside its device.
+QRect paintablePart(const QPainter &painter, const QRect &rect)
+{
+    QRectF part(rect);
+    if (painter.hasClipping())
+        part &= painter.clipBoundingRect();
+    if (const QPaintDevice *device = painter.device()) {
+        bool invertible = false;
+        const QTransform toPainter = painter.combinedTransform().inverted(&invertible);
+        if (invertible)
+            part &= toPainter.mapRect(QRectF(0, 0, device->width(), device->height()));
+    }
+    return part.isEmpty() ? QRect() : part.toAlignedRect() & rect;
+}
+
+} // namespace
 
 QSize fitSize(int w, int h, int cw, int ch)
 {
@@ -81,8 +106,9 @@ void Layer::setPicture(const DecodedBitmap &bitmap, const QString &partName)
 void Layer::setPicture(const DecodedBitmap &bitmap, const QString &partName, const QColor &colour)
 {
     m_colour = colour;
-    m_picture = bitmap.image.isNull() ? QImage()
-                                      : bitmap.image.convertToFormat(QImage::Format_RGB32);
+    m_picture =
+        bitmap.image.isNull() ? QImage() : bitmap.image.convertToFormat(QImage::Format_RGB32);
+    m_pictureLost = !bitmap.image.isNull() && m_picture.isNull();
     m_monochrome = bitmap.monochrome;
     m_partName = partName;
     m_key = keyColourOf(m_picture, bitmap.monochrome);
@@ -106,6 +132,7 @@ void Layer::setColour(const QColor &colour)
 void Layer::rebuildShown()
 {
     m_scaled = QImage();
+    m_scaledSize = QSize();
     if (m_picture.isNull()) {
         m_masked = QImage();
         return;
@@ -115,8 +142,7 @@ void Layer::rebuildShown()
                                    m_colour.isValid() ? (m_colour.rgb() | 0xff000000u) : 0u,
                                    transparent ? 1u : 0u};
     m_masked = DerivedPictures::get(key, [&] {
-        const QImage shown =
-            m_colour.isValid() ? recolour(m_picture, m_key, m_colour) : m_picture;
+        const QImage shown = m_colour.isValid() ? recolour(m_picture, m_key, m_colour) : m_picture;
         return transparent ? clearKeyColour(shown, m_key) : shown;
     });
 }
@@ -132,33 +158,56 @@ QSize Layer::drawnSize() const
             std::min(m_picture.height(), std::max(0, m_box.height))};
 }
 
-void Layer::paint(QPainter &painter) const
+bool Layer::paint(QPainter &painter) const
 {
-    if (!m_visible || m_masked.isNull() || m_box.width <= 0 || m_box.height <= 0)
-        return;
+    if (!m_visible || m_box.width <= 0 || m_box.height <= 0)
+        return true;
+    if (m_picture.isNull())
+        return !m_pictureLost;
+    if (m_masked.isNull())
+        return false; // the shown picture could not be made from the loaded one
     const QSize size = drawnSize();
     if (size.isEmpty())
-        return;
-    if (m_settings & FitProportional) {
+        return true;
+    if (!(m_settings & FitProportional)) {
+        painter.drawImage(QPoint(0, 0), m_masked, QRect(QPoint(0, 0), size));
+        return true;
+    }
+    if (m_masked.size() == size) {
+        painter.drawImage(0, 0, m_masked);
+        return true;
+    }
+    const QRect drawn(QPoint(0, 0), size);
+    const QRect shown = paintablePart(painter, drawn);
+    if (shown.isEmpty())
+        return true;
+    if (m_scaledSize != size || !m_scaledPart.contains(shown)) {
         // Nearest neighbour, so the transparent colour stays exact after scaling.
-        if (m_scaled.size() != size) {
+        const Box usual = resetBox(m_id);
+        const bool usualBox = m_box.width == usual.width && m_box.height == usual.height;
+        if (usualBox || qint64(size.width()) * size.height() <= kWholeScaledPixels) {
             auto scale = [&] {
                 return m_masked.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
             };
             // Boxes at their reset size, which most avatars keep, share their
             // scaled pictures; a box being resized keeps only its own.
-            const Box usual = resetBox(m_id);
-            const bool usualBox = m_box.width == usual.width && m_box.height == usual.height;
             const DerivedPictures::Key key{m_masked.cacheKey(), quint32(size.width()),
                                            quint32(size.height()), 2u};
-            m_scaled = m_masked.size() == size ? m_masked
-                       : usualBox              ? DerivedPictures::get(key, scale)
-                                               : scale();
+            m_scaled = usualBox ? DerivedPictures::get(key, scale) : scale();
+            m_scaledPart = drawn;
+        } else {
+            // The same pixels as the whole scaled picture has there.
+            m_scaled = scaledRegion(m_masked, size, shown);
+            m_scaledPart = shown;
         }
-        painter.drawImage(0, 0, m_scaled);
-    } else {
-        painter.drawImage(QPoint(0, 0), m_masked, QRect(QPoint(0, 0), size));
+        m_scaledSize = size;
     }
+    if (m_scaled.isNull()) {
+        m_scaledSize = QSize(); // tried again at the next paint
+        return false;
+    }
+    painter.drawImage(m_scaledPart.topLeft(), m_scaled);
+    return true;
 }
 
 } // namespace quiro

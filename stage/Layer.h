@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QSize>
 
 class QPainter;
@@ -67,7 +68,11 @@ public:
     // The rectangle, in box coordinates, the picture is drawn into.
     QSize drawnSize() const;
     // Draws the layer with its box's top-left corner at the painter's origin.
-    void paint(QPainter &painter) const;
+    // Only what the painter's clip and device let through is scaled, so a box
+    // of any size costs about what the stage shows of it. False when a
+    // picture it should show could not be made (memory ran out): what is
+    // drawn then lacks it.
+    bool paint(QPainter &painter) const;
 
 signals:
     void changed();
@@ -81,6 +86,8 @@ private:
     Box m_box;
     bool m_visible;
     QImage m_picture;
+    // A picture was given but its copy could not be made: the layer cannot be shown.
+    bool m_pictureLost = false;
     bool m_monochrome = false;
     QString m_partName;
     QColor m_colour;
@@ -88,8 +95,11 @@ private:
     // The picture with its transparent colour turned fully transparent.
     QImage m_masked;
     // Cache of m_masked scaled to the last drawn size, so repaints while a box
-    // is unchanged cost one blit.
+    // is unchanged cost one blit: the whole scaled picture, or for a large one
+    // the part of it last shown (m_scaledPart, in box coordinates).
     mutable QImage m_scaled;
+    mutable QSize m_scaledSize;
+    mutable QRect m_scaledPart;
 };
 
 } // namespace quiro

@@ -386,6 +386,10 @@ QImage recolour(const QImage &picture, QRgb key, const QColor &target)
         moved[i] = avoidKey(shade, key);
     }
 
+    // The picture is still shared with its source: bits() copies it, and is
+    // null when there is no memory for the copy.
+    if (!out.bits())
+        return {};
     QRgb last = 0, lastMoved = 0;
     bool haveLast = false;
     for (int y = 0, h = out.height(); y < h; ++y) {

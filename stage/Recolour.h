@@ -31,7 +31,8 @@ QColor mainColour(const QImage &picture, QRgb key);
 // the target: the main colour becomes the target exactly, its shades and
 // shines stay darker and lighter by the same perceptual amount. Every other
 // pixel is unchanged, and no recoloured pixel becomes the key colour. A
-// picture without a main colour, or an invalid target, changes nothing.
+// picture without a main colour, or an invalid target, changes nothing. Null
+// when there is no memory for the result.
 QImage recolour(const QImage &picture, QRgb key, const QColor &target);
 
 } // namespace quiro

@@ -46,11 +46,14 @@ void SignBoard::setPicture(const QImage &picture)
     emit changed();
 }
 
-void SignBoard::paint(QPainter &painter) const
+bool SignBoard::paint(QPainter &painter) const
 {
     if (m_composed.isNull())
         compose();
+    if (m_composed.isNull())
+        return false;
     painter.drawImage(0, 0, m_composed);
+    return true;
 }
 
 void SignBoard::compose() const
@@ -58,6 +61,8 @@ void SignBoard::compose() const
     // Opaque, as the board is: text drawn here blends with the board exactly
     // as it would on the stage.
     m_composed = QImage(kSignBoardBox.width, kSignBoardBox.height, QImage::Format_RGB32);
+    if (m_composed.isNull())
+        return;
     QPainter painter(&m_composed);
     if (m_picture.isNull())
         painter.fillRect(0, 0, kSignBoardBox.width, kSignBoardBox.height, QColor(160, 200, 120));

@@ -35,8 +35,9 @@ public:
 
     // Draws the board with its top-left corner at the painter's origin. The
     // lines are black whatever the desktop's colours, so the avatar looks the
-    // same on every desktop and in every saved picture.
-    void paint(QPainter &painter) const;
+    // same on every desktop and in every saved picture. False when the board
+    // could not be drawn (memory ran out).
+    bool paint(QPainter &painter) const;
 
 signals:
     void changed();

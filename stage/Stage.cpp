@@ -1,5 +1,6 @@
 #include "stage/Stage.h"
 
+#include "base/QuiroError.h"
 #include "stage/BuiltinImage.h"
 
 #include <QPainter>
@@ -21,8 +22,9 @@ Stage::Stage(QObject *parent) : QObject(parent), m_signBoard(this)
     m_signBoard.setPicture(builtinImage(QLatin1StringView("p1.bmp")));
 }
 
-void Stage::paint(QPainter &painter) const
+bool Stage::paint(QPainter &painter) const
 {
+    bool complete = true;
     for (const Layer *layer : m_layers) {
         const Box box = layer->box();
         if (!layer->visible() || box.width <= 0 || box.height <= 0)
@@ -30,26 +32,32 @@ void Stage::paint(QPainter &painter) const
         painter.save();
         painter.translate(box.left, box.top);
         painter.setClipRect(0, 0, box.width, box.height);
-        layer->paint(painter);
+        complete = layer->paint(painter) && complete;
         painter.restore();
     }
     if (m_signBoard.visible()) {
         painter.save();
         painter.translate(m_signBoard.left(), m_signBoard.top());
         painter.setClipRect(0, 0, kSignBoardBox.width, kSignBoardBox.height);
-        m_signBoard.paint(painter);
+        complete = m_signBoard.paint(painter) && complete;
         painter.restore();
     }
+    return complete;
 }
 
 QImage Stage::render(StageBackground background) const
 {
+    const QString lacking =
+        QStringLiteral("Mémoire insuffisante : l'image de l'avatar n'a pas pu être dessinée.");
     const bool transparent = background == StageBackground::Transparent;
     QImage image(kStageWidth, kStageHeight,
                  transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (image.isNull())
+        throw QuiroError(lacking);
     image.fill(transparent ? QColor(Qt::transparent) : QColor::fromRgb(kWindowRgb));
     QPainter painter(&image);
-    paint(painter);
+    if (!paint(painter))
+        throw QuiroError(lacking);
     return image;
 }
 

@@ -40,9 +40,12 @@ public:
 
     // Draws every visible layer in stacking order, each clipped to its box,
     // then the board, with the stage's top-left corner at the painter's origin.
-    void paint(QPainter &painter) const;
+    // False when a layer or the board could not be drawn whole (memory ran
+    // out); the others are drawn all the same.
+    bool paint(QPainter &painter) const;
     // The stage's 345 x 385 pixels: RGB32 on the window's colour, or
     // premultiplied ARGB that is fully transparent wherever nothing is drawn.
+    // Throws QuiroError rather than give a picture that lacks something.
     QImage render(StageBackground background = StageBackground::WindowColour) const;
 
 private:

@@ -6,15 +6,19 @@
 #include "output/PngText.h"
 #include "output/SizeTable.h"
 #include "stage/Design.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
+
+#include <functional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -35,9 +39,12 @@ struct Run
 // A program in the working folder, with no display at all, and with the
 // extra environment variables given.
 Run runProcess(const QString &program, const QStringList &arguments, const QByteArray &input,
-               const QList<std::pair<QString, QString>> &extraEnvironment)
+               const QList<std::pair<QString, QString>> &extraEnvironment,
+               const std::function<void()> &inChild = {})
 {
     QProcess process;
+    if (inChild)
+        process.setChildProcessModifier(inChild); // run in the child before the program starts
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QLatin1String(name));
@@ -60,11 +67,12 @@ Run runProcess(const QString &program, const QStringList &arguments, const QByte
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-// The program itself.
+// The program itself; inChild runs in the child before the program starts.
 Run runProgram(const QStringList &arguments, const QByteArray &input = {},
-               const QList<std::pair<QString, QString>> &extraEnvironment = {})
+               const QList<std::pair<QString, QString>> &extraEnvironment = {},
+               const std::function<void()> &inChild = {})
 {
-    return runProcess(QStringLiteral(QUIRO_PROGRAM), arguments, input, extraEnvironment);
+    return runProcess(QStringLiteral(QUIRO_PROGRAM), arguments, input, extraEnvironment, inChild);
 }
 
 // A shell line with the program as "$Q": for what only a shell gives easily,
@@ -128,6 +136,40 @@ QList<QStringList> parseCsv(const QString &text)
     return rows;
 }
 
+// The design of `base` with the named layers showing `part` (when not empty)
+// in `box`.
+QByteArray designWith(const QByteArray &base, const QStringList &layers, const QString &part,
+                      const QRect &box)
+{
+    QJsonObject root = QJsonDocument::fromJson(base).object();
+    QJsonArray all = root.value(QStringLiteral("layers")).toArray();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        QJsonObject layer = all[i].toObject();
+        const QString name = layer.value(QStringLiteral("layer")).toString();
+        if (!layers.contains(name))
+            continue;
+        // Parts go where the layer fits its picture into its box; the pole,
+        // the head and the hand show theirs at their own size.
+        if (!part.isEmpty() && !QStringList{"P2", "Tete", "Main"}.contains(name))
+            layer.insert(QStringLiteral("part"), part);
+        layer.insert(QStringLiteral("left"), box.x());
+        layer.insert(QStringLiteral("top"), box.y());
+        layer.insert(QStringLiteral("width"), box.width());
+        layer.insert(QStringLiteral("height"), box.height());
+        layer.insert(QStringLiteral("shown"), true);
+        all[i] = layer;
+    }
+    root.insert(QStringLiteral("layers"), all);
+    return QJsonDocument(root).toJson();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 } // namespace
 
 class TestCli : public QObject
@@ -153,6 +195,8 @@ private slots:
     void longLineCostsLittleMemory();
     void lineWithoutEndStopsTheList();
     void secondBatchIntoTheSameFolderStops();
+    void hugeBoxesCostWhatTheStageShows_data();
+    void hugeBoxesCostWhatTheStageShows();
 };
 
 void TestCli::exitStatuses_data()
@@ -662,6 +706,89 @@ void TestCli::secondBatchIntoTheSameFolderStops()
     QCOMPARE(rows[1][0], QStringLiteral("alice"));
     // Once it is done, the folder is free again.
     QCOMPARE(runProgram({"--words", "-", "--output-dir", "out"}, "bob\n").status, 0);
+void TestCli::hugeBoxesCostWhatTheStageShows_data()
+{
+    QTest::addColumn<QStringList>("layers");
+    QTest::addColumn<QRect>("hugeBox");
+    QTest::addColumn<QRect>("smallBox"); // shows the same on the stage
+    QTest::addColumn<QPoint>("probe");
+    QTest::addColumn<QRgb>("expected"); // the 2 x 2 part's pixel seen there
+    const QRgb topLeft = qRgb(30, 160, 60);
+    const QRgb bottomRight = qRgb(40, 60, 210);
+    QTest::newRow("hat_at_the_origin_shows_the_top_left_pixel")
+        << QStringList{"Ca"} << QRect(0, 0, 32767, 32767) << QRect(0, 0, 800, 800)
+        << QPoint(200, 200) << topLeft;
+    QTest::newRow("hat_far_up_and_left_shows_the_bottom_right_pixel")
+        << QStringList{"Ca"} << QRect(-32000, -32000, 32767, 32767) << QRect(-410, -410, 800, 800)
+        << QPoint(200, 200) << bottomRight;
+    QTest::newRow("hat_ends_on_the_stage")
+        << QStringList{"Ca"} << QRect(100 - 32767, 120 - 32767, 32767, 32767)
+        << QRect(100 - 800, 120 - 800, 800, 800) << QPoint(99, 119) << bottomRight;
+    QTest::newRow("every_layer_at_the_largest_box")
+        << QStringList{"P2", "Sou", "Tete", "Oe", "Bo", "So", "Ba", "Ch", "Lu", "Ca", "Main", "Di"}
+        << QRect(0, 0, 32767, 32767) << QRect(0, 0, 800, 800) << QPoint(200, 300) << topLeft;
+}
+
+// Boxes at the format's largest size render in about a normal avatar's time
+// and memory, giving the picture an equivalent small design gives. Scaling
+// whole, one such layer took 4 GB and half a minute, and under a memory
+// limit the picture came out without it.
+void TestCli::hugeBoxesCostWhatTheStageShows()
+{
+    QFETCH(QStringList, layers);
+    QFETCH(QRect, hugeBox);
+    QFETCH(QRect, smallBox);
+    QFETCH(QPoint, probe);
+    QFETCH(QRgb, expected);
+    WorkingFolder folder;
+    folder.writeAllParts();
+    // 2 x 2 with the key colour at its bottom-left pixel.
+    QImage part(2, 2, QImage::Format_RGB32);
+    part.setPixel(0, 0, qRgb(30, 160, 60));
+    part.setPixel(1, 0, qRgb(200, 150, 30));
+    part.setPixel(0, 1, qRgb(255, 0, 255));
+    part.setPixel(1, 1, qRgb(40, 60, 210));
+    writeBmp24(folder.facesPath(QStringLiteral("Gros")), part);
+    RecordingDesktop desktop;
+    Editor editor(desktop);
+    editor.activate();
+    editor.saveDesignFile(QStringLiteral("base.quiro"));
+    const QByteArray base = readAll(QStringLiteral("base.quiro"));
+    QVERIFY(!base.isEmpty());
+    writeFile(QStringLiteral("huge.quiro"),
+              designWith(base, layers, QStringLiteral("Gros"), hugeBox));
+    writeFile(QStringLiteral("small.quiro"),
+              designWith(base, layers, QStringLiteral("Gros"), smallBox));
+
+    const Run small = runProgram({"--design", "small.quiro", "--output", "small.png"});
+    QCOMPARE(small.status, 0);
+    std::function<void()> inChild;
+#ifndef QUIRO_ASAN
+    // 1.5 GB of address space: a normal avatar needs a fraction of it.
+    inChild = [] {
+        const rlimit limit{1500000000, 1500000000};
+        setrlimit(RLIMIT_AS, &limit);
+    };
+#endif
+    QElapsedTimer timer;
+    timer.start();
+    const Run huge =
+        runProgram({"--design", "huge.quiro", "--output", "huge.png"}, {}, {}, inChild);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(huge.status == 0, qPrintable(huge.err));
+    QVERIFY2(huge.err.isEmpty(), qPrintable(huge.err));
+    QVERIFY2(elapsed < 5000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+
+    const QImage fromHuge = QImage::fromData(readAll(QStringLiteral("huge.png")));
+    const QImage fromSmall = QImage::fromData(readAll(QStringLiteral("small.png")));
+    QCOMPARE(fromHuge.size(), QSize(kStageWidth, kStageHeight));
+    QCOMPARE(fromHuge.pixel(probe), expected);
+    const QString difference = firstDifference(fromHuge, fromSmall);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+#ifdef QUIRO_ASAN
+    QSKIP("Pictures and time checked, but not within 1.5 GB: the address sanitizer reserves "
+          "terabytes of address space at start, so no address-space limit can be set");
+#endif
 }
 
 QTEST_MAIN(TestCli)

@@ -7,6 +7,7 @@
 #include "catalogue/CatalogueTable.h"
 #include "output/Encoders.h"
 #include "output/SizeTable.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -18,13 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QUIRO_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUIRO_ASAN 1
-#endif
-#endif
 #ifdef QUIRO_ASAN
 // From the sanitizer runtime (GCC ships no header for it): heap bytes in use,
 // not counting freed blocks held in quarantine.
@@ -117,6 +111,8 @@ private slots:
     void hostilePart_data();
     void hostilePart();
     void longUseKeepsMemoryFlat();
+    void pictureWithoutMemoryFailsTheRender_data();
+    void pictureWithoutMemoryFailsTheRender();
 
 private:
     QTemporaryDir m_corpus;
@@ -303,6 +299,65 @@ void TestHardening::longUseKeepsMemoryFlat()
     // Freed memory sits in the address sanitizer's quarantine, so the
     // resident size says nothing there; the heap count above still does.
     QVERIFY2(residentGrowth < 4 * 1024 * 1024, qPrintable(QString::number(residentGrowth)));
+#endif
+}
+
+void TestHardening::pictureWithoutMemoryFailsTheRender_data()
+{
+    QTest::addColumn<int>("format"); // of the picture given to the hat
+    QTest::addColumn<QColor>("colour");
+    // The picture is kept as it is; the copy with its key colour left out fails.
+    QTest::newRow("masked_copy") << int(QImage::Format_RGB32) << QColor();
+    // The picture's own copy in the layer's format fails.
+    QTest::newRow("converted_copy") << int(QImage::Format_ARGB32) << QColor();
+    // The recoloured copy fails.
+    QTest::newRow("recoloured_copy") << int(QImage::Format_RGB32) << QColor(30, 90, 200);
+}
+
+// When a picture the avatar shows cannot be made for want of memory, saving
+// the avatar fails with a French message instead of writing it without that
+// picture, through the editor's error box as through Stage::render.
+void TestHardening::pictureWithoutMemoryFailsTheRender()
+{
+#ifdef QUIRO_ASAN
+    QSKIP("The address sanitizer reserves terabytes of address space and aborts when an "
+          "allocation fails, so memory cannot be made to run out here");
+#else
+    QFETCH(int, format);
+    QFETCH(QColor, colour);
+    WorkingFolder folder;
+    folder.writeAllParts();
+    RecordingDesktop desktop;
+    Editor editor(desktop);
+    editor.activate();
+    Layer &hat = editor.layer(LayerId::Ca);
+
+    // 64 MB of red on a magenta key, made while there is memory.
+    QImage big(4096, 4096, QImage::Format(format));
+    big.fill(qRgb(220, 20, 20));
+    big.setPixel(0, 4095, qRgb(255, 0, 255));
+    {
+        AddressSpaceLimit limit(16 * 1024 * 1024);
+        QVERIFY(limit.isSet());
+        hat.setPicture(DecodedBitmap{big, false}, QStringLiteral("Gros"), colour);
+    }
+    const QString lacking = QStringLiteral("Mémoire insuffisante");
+    try {
+        editor.stage().render();
+        QFAIL("the stage was rendered without its hat");
+    } catch (const QuiroError &error) {
+        QVERIFY2(error.message().contains(lacking), qPrintable(error.message()));
+    }
+    runGuarded(desktop, [&] { editor.reportSize(1); });
+    QCOMPARE(desktop.errors.size(), 1);
+    QVERIFY2(desktop.errors.first().contains(lacking), qPrintable(desktop.errors.first()));
+
+    // With memory back, the same picture is shown.
+    hat.setPicture(DecodedBitmap{big, false}, QStringLiteral("Gros"), colour);
+    const QImage stage = editor.stage().render();
+    const Box box = hat.box();
+    const QRgb shown = colour.isValid() ? colour.rgb() : qRgb(220, 20, 20);
+    QCOMPARE(stage.pixel(box.left + 100, box.top + 20), shown);
 #endif
 }
 

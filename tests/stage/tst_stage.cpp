@@ -1,14 +1,19 @@
 // The stage: display rules of the layers, part files, reset and activation.
 #include "app/Launch.h"
 #include "app/MainWindow.h"
+#include "base/SystemError.h"
 #include "editor/Editor.h"
+#include "stage/KeyColour.h"
 #include "stage/Layer.h"
 #include "stage/PartFile.h"
 #include "stage/RecentCache.h"
-#include "base/SystemError.h"
+#include "stage/ScaledRegion.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/BoxPrinting.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QScreen>
 #include <QtTest>
@@ -29,6 +34,46 @@ QImage renderLayer(const Layer &layer)
     QPainter p(&canvas);
     layer.paint(p);
     return canvas;
+}
+
+// A picture whose pixels all differ, so a pixel taken from the wrong place
+// shows; where the format has alpha, one pixel in seven is fully transparent.
+QImage numberedPicture(QSize size, QImage::Format format)
+{
+    QImage picture(size, format);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const quint32 n = quint32(y) * quint32(size.width()) + quint32(x);
+            line[x] = format != QImage::Format_RGB32 && n % 7 == 3 ? 0u : 0xff000000u | n;
+        }
+    }
+    return picture;
+}
+
+// Rows of scaledRegionIsQtsScalingCut: one picture and scaled size, with
+// regions inside the scaled picture and across each of its edges.
+void addScalingRows(const char *name, QSize source, QSize scaled,
+                    QImage::Format format = QImage::Format_ARGB32_Premultiplied)
+{
+    const int w = scaled.width();
+    const int h = scaled.height();
+    const struct
+    {
+        const char *name;
+        QRect region;
+    } regions[] = {
+        {"whole", QRect(0, 0, w, h)},
+        {"interior", QRect(w / 3, h / 3, std::max(1, w / 3), std::max(1, h / 3))},
+        {"across_left_edge", QRect(-3, h / 2, 9, 5)},
+        {"across_top_edge", QRect(w / 2, -3, 5, 9)},
+        {"across_right_edge", QRect(w - 5, h / 3, 9, 5)},
+        {"across_bottom_right_corner", QRect(w - 6, h - 6, 9, 9)},
+        {"stage_sized_in_the_middle", QRect(w / 2 - 172, h / 2 - 192, 345, 385)},
+        {"across_a_2048_pixel_run", QRect(2040, h / 2, 16, 4)},
+    };
+    for (const auto &r : regions)
+        QTest::addRow("%s_%s", name, r.name) << source << int(format) << scaled << r.region;
 }
 
 QRect paintedRect(const QImage &canvas)
@@ -52,6 +97,11 @@ private slots:
     void fitRule();
     void fittedPictureIsAnchoredTopLeft();
     void growingTheBoxRefitsAtOnce();
+    void scaledRegionIsQtsScalingCut_data();
+    void scaledRegionIsQtsScalingCut();
+    void largeBoxDrawsAsItsWholeScaledPicture_data();
+    void largeBoxDrawsAsItsWholeScaledPicture();
+    void hugeBoxInTheWindowShowsWhatTheStageShows();
     void transparency_data();
     void transparency();
     void autoSizeTakesThePictureSize();
@@ -128,6 +178,142 @@ void TestStage::growingTheBoxRefitsAtOnce()
     QCOMPARE(spy.count(), 2);
     QCOMPARE(eyes.drawnSize(), QSize(76, 38));
     QCOMPARE(paintedRect(renderLayer(eyes)).size(), QSize(76, 37)); // last row is the key
+}
+
+void TestStage::scaledRegionIsQtsScalingCut_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QSize>("scaled");
+    QTest::addColumn<QRect>("region");
+    addScalingRows("shrunk_by_odd_ratios", {300, 200}, {97, 61});
+    addScalingRows("shrunk_below_half", {500, 400}, {123, 77});
+    addScalingRows("grown_by_odd_ratios", {7, 5}, {803, 601});
+    addScalingRows("eyes_part_in_a_large_box", {166, 36}, {1500, 325});
+    // Qt's nearest pixel differs from the centre rule at these: 2 -> 3 maps
+    // the middle column to the first source column, not the second.
+    addScalingRows("midpoints_round_down", {2, 2}, {3, 5});
+    addScalingRows("midpoints_round_down_when_large", {2, 2}, {1001, 1003});
+    addScalingRows("one_pixel_picture", {1, 1}, {345, 385});
+    addScalingRows("one_column_picture", {1, 40}, {33, 700});
+    addScalingRows("one_row_picture", {40, 1}, {700, 33});
+    addScalingRows("to_one_column", {200, 150}, {1, 150});
+    addScalingRows("to_one_row", {200, 150}, {200, 1});
+    addScalingRows("factor_just_below_512", {2, 3}, {1023, 5});
+    addScalingRows("factor_512_fetches_in_doubles", {2, 3}, {1024, 5});
+    addScalingRows("widest_box", {2, 2}, {32767, 3});
+    addScalingRows("tallest_box", {3, 2}, {4, 32767});
+    // Past 32767 pixels Qt fetches in runs of 2048 that start again from
+    // their own first pixel, in 16.16 fixed point until the numbers no
+    // longer fit, then in doubles.
+    addScalingRows("widest_picture_nearly_kept", {32768, 2}, {32000, 3});
+    addScalingRows("widest_picture_shrunk", {32768, 3}, {200, 4});
+    addScalingRows("tallest_picture_nearly_kept", {2, 32768}, {3, 32767});
+    addScalingRows("opaque_grown_by_odd_ratios", {7, 5}, {803, 601}, QImage::Format_RGB32);
+    addScalingRows("opaque_factor_600", {2, 2}, {1200, 3}, QImage::Format_RGB32);
+    addScalingRows("opaque_one_pixel_picture", {1, 1}, {20, 30}, QImage::Format_RGB32);
+}
+
+// A part of the scaled picture, made alone, is what QImage::scaled gives
+// there, byte for byte: the layer's pictures must not change by a pixel.
+void TestStage::scaledRegionIsQtsScalingCut()
+{
+    QFETCH(QSize, source);
+    QFETCH(int, format);
+    QFETCH(QSize, scaled);
+    QFETCH(QRect, region);
+    const QImage picture = numberedPicture(source, QImage::Format(format));
+    const QImage expected =
+        picture.scaled(scaled, Qt::IgnoreAspectRatio, Qt::FastTransformation).copy(region);
+    QVERIFY(!expected.isNull());
+    const QImage got = scaledRegion(picture, scaled, region);
+    const QString difference = firstPixelDifference(got, expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestStage::largeBoxDrawsAsItsWholeScaledPicture_data()
+{
+    QTest::addColumn<QRect>("box");
+    QTest::newRow("middle_of_the_picture_over_the_stage") << QRect(-900, -700, 2400, 1800);
+    QTest::newRow("bottom_right_corner_on_the_stage") << QRect(-2200, -1500, 2400, 1800);
+    QTest::newRow("top_left_corner_on_the_stage") << QRect(50, 60, 2400, 1800);
+    QTest::newRow("top_left_corner_just_off_the_stage") << QRect(-30, -20, 2400, 1800);
+}
+
+// A box far larger than the stage draws, through the painter's clip, the same
+// pixels as its whole scaled picture drawn at the box's corner did.
+void TestStage::largeBoxDrawsAsItsWholeScaledPicture()
+{
+    QFETCH(QRect, box);
+    Layer hat(layerSpec(LayerId::Ca));
+    // 45 x 31 distinct colours, holes of the key colour (the bottom-left pixel's).
+    QImage part = numberedPicture({45, 31}, QImage::Format_RGB32);
+    for (int x = 0; x < 45; x += 4)
+        part.setPixel(x, x % 31, part.pixel(0, 30));
+    hat.setPicture(part);
+    hat.setBox({box.x(), box.y(), box.width(), box.height()});
+    const QSize drawn = hat.drawnSize();
+    // Well beyond the size a layer scales whole.
+    QVERIFY(qint64(drawn.width()) * drawn.height() > 3 * 1024 * 1024);
+
+    auto onStage = [&](const std::function<void(QPainter &)> &draw) {
+        QImage canvas(kStageWidth, kStageHeight, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        painter.translate(box.x(), box.y());
+        painter.setClipRect(0, 0, box.width(), box.height());
+        draw(painter);
+        return canvas;
+    };
+    const QImage whole =
+        withoutKeyColour(part).scaled(drawn, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage expected = onStage([&](QPainter &p) { p.drawImage(0, 0, whole); });
+    bool complete = false;
+    const QImage got = onStage([&](QPainter &p) { complete = hat.paint(p); });
+    QVERIFY(complete);
+    QString difference = firstPixelDifference(got, expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    // Painted again from what the layer kept: the same.
+    difference = firstPixelDifference(onStage([&](QPainter &p) { hat.paint(p); }), expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// The window's view of a layer blown up to the largest box shows it as the
+// stage's rendering does, scaling only what is exposed: the whole box would
+// take 2.8 GB, and within 512 MB the hat would be missing from the window.
+void TestStage::hugeBoxInTheWindowShowsWhatTheStageShows()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    RecordingDesktop desktop;
+    MainWindow window(desktop);
+    Editor &editor = window.editor();
+    runGuarded(desktop, [&] { editor.activate(); });
+    QVERIFY(desktop.errors.isEmpty());
+    Layer &hat = editor.layer(LayerId::Ca);
+    // 3 x 2, fitted to 32767 x 21844: its middle lies on the stage, with the
+    // edge between its columns at x = 150 and between its rows at y = 200.
+    hat.setPicture(numberedPicture({3, 2}, QImage::Format_RGB32));
+    hat.setBox({150 - 10922, 200 - 10922, 32767, 32767});
+    QCOMPARE(hat.drawnSize(), QSize(32767, 21844));
+
+    QImage shot;
+    QElapsedTimer timer;
+    timer.start();
+    {
+#ifndef QUIRO_ASAN
+        AddressSpaceLimit limit(512 * 1024 * 1024);
+        QVERIFY(limit.isSet());
+#endif
+        shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    const QImage stage = editor.stage().render();
+    QCOMPARE(stage.pixel(149, 199), 0xff000000u);
+    QCOMPARE(stage.pixel(150, 199), 0xff000001u);
+    QCOMPARE(stage.pixel(150, 200), 0xff000004u);
+    const QString difference = firstDifference(shot.copy(0, 0, kStageWidth, kStageHeight), stage);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestStage::transparency_data()

@@ -40,6 +40,29 @@ inline QString firstDifference(const QImage &a, const QImage &b)
     return {};
 }
 
+// Empty when the pictures have the same size and format and the same bytes in
+// every pixel (alpha included), else where and how they first differ. For
+// 32-bit formats.
+inline QString firstPixelDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return sizeDifference(a, b);
+    if (a.format() != b.format())
+        return QStringLiteral("formats %1 and %2").arg(int(a.format())).arg(int(b.format()));
+    for (int row = 0; row < a.height(); ++row) {
+        const auto *x = reinterpret_cast<const quint32 *>(a.constScanLine(row));
+        const auto *y = reinterpret_cast<const quint32 *>(b.constScanLine(row));
+        for (int col = 0; col < a.width(); ++col)
+            if (x[col] != y[col])
+                return QStringLiteral("pixel (%1, %2): #%3 and #%4")
+                    .arg(col)
+                    .arg(row)
+                    .arg(x[col], 8, 16, QLatin1Char('0'))
+                    .arg(y[col], 8, 16, QLatin1Char('0'));
+    }
+    return {};
+}
+
 // Empty when `back` shows `expected` (any pixel format): alpha 0 exactly
 // where expected has alpha 0, and the same colour and alpha elsewhere.
 // `colourTolerance` is the largest difference allowed per colour channel.
