@@ -706,6 +706,8 @@ void TestCli::secondBatchIntoTheSameFolderStops()
     QCOMPARE(rows[1][0], QStringLiteral("alice"));
     // Once it is done, the folder is free again.
     QCOMPARE(runProgram({"--words", "-", "--output-dir", "out"}, "bob\n").status, 0);
+}
+
 void TestCli::hugeBoxesCostWhatTheStageShows_data()
 {
     QTest::addColumn<QStringList>("layers");
