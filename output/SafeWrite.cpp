@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -111,7 +112,7 @@ void SafeFileWriter::prepare(int folder, const QByteArray &name)
     struct stat info
     {
     };
-    mode_t keptMode = 0;
+    std::optional<mode_t> keptMode; // an earlier file's permissions, given to the new one
     if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(info.st_mode))
             fail(EISDIR);
@@ -141,8 +142,8 @@ void SafeFileWriter::prepare(int folder, const QByteArray &name)
             fail(err);
         }
     }
-    if (keptMode != 0)
-        ::fchmod(m_file.get(), keptMode);
+    if (keptMode)
+        ::fchmod(m_file.get(), *keptMode);
 }
 
 SafeFileWriter::~SafeFileWriter()

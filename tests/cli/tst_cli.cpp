@@ -20,7 +20,9 @@
 
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -635,8 +637,34 @@ void TestCli::tooLongWordsFailOneByOne()
     QCOMPARE(rows[3][0], QStringLiteral("bob"));
 }
 
-// A 300 MB line is read through, never held: the batch stays as small as
-// for any list.
+// Peak resident memory of one run of the program, in kilobytes, and its
+// exit status; its output is dropped.
+std::pair<long, int> peakMemoryOf(const QStringList &arguments)
+{
+    std::vector<QByteArray> bytes{QByteArrayLiteral(QUIRO_PROGRAM)};
+    for (const QString &argument : arguments)
+        bytes.push_back(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid)
+        return {-1, -1};
+    return {usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// A 300 MB line is read through, never held: the batch costs what a batch
+// of two short words costs.
 void TestCli::longLineCostsLittleMemory()
 {
     WorkingFolder folder;
@@ -649,16 +677,20 @@ void TestCli::longLineCostsLittleMemory()
         for (int i = 0; i < 300; ++i)
             QCOMPARE(list.write(chunk), chunk.size());
         list.write("\nbob\n");
+        QFile shortList(QStringLiteral("short.txt"));
+        QVERIFY(shortList.open(QIODevice::WriteOnly));
+        shortList.write("alice\nbob\n");
     }
-    const Run run = runProgram({"--words", "words.txt", "--output-dir", "out", "--jobs", "1"});
-    QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("le mot dépasse")), qPrintable(run.err));
+    const auto [usual, usualStatus] =
+        peakMemoryOf({"--words", "short.txt", "--output-dir", "short", "--jobs", "1"});
+    QCOMPARE(usualStatus, 0);
+    const auto [peak, status] =
+        peakMemoryOf({"--words", "words.txt", "--output-dir", "out", "--jobs", "1"});
+    QCOMPARE(status, 1); // the long word fails
     QCOMPARE(parseCsv(QString::fromUtf8(readAll("out/index.csv"))).size(), 3);
     QVERIFY(QFileInfo(QStringLiteral("out/index.csv")).size() < 200);
-    // The largest of this test's children so far, in kilobytes.
-    rusage usage {};
-    QCOMPARE(::getrusage(RUSAGE_CHILDREN, &usage), 0);
-    QVERIFY2(usage.ru_maxrss < 250 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
+    QVERIFY2(peak < usual + 64 * 1024,
+             qPrintable(QStringLiteral("%1 KB against %2 KB").arg(peak).arg(usual)));
 }
 
 // A source that never ends its line (zeros behind a pipe) ends the list

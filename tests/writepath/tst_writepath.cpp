@@ -7,6 +7,7 @@
 // byte for byte; a batch never reaches outside its folder.
 #include "editor/Editor.h"
 #include "editor/Guard.h"
+#include "output/SafeWrite.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -207,6 +208,7 @@ private slots:
     void cleanupTestCase();
     void everyWriterAgainstEveryTarget_data();
     void everyWriterAgainstEveryTarget();
+    void replacedFileKeepsItsPermissions();
 
 private:
     Outcome write(Writer writer, const QString &folder, bool asOrdinaryUser);
@@ -451,6 +453,24 @@ void TestWritePath::everyWriterAgainstEveryTarget()
         QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : left)
         QVERIFY2(!entry.startsWith(QLatin1String(".quiro-")), qPrintable(entry));
+}
+
+// The new file takes the place of the old one with the old one's
+// permissions, whatever the umask would give a new file.
+void TestWritePath::replacedFileKeepsItsPermissions()
+{
+    QTemporaryDir folder;
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664), mode_t(0755)}) {
+        const QString path = folder.filePath(QStringLiteral("kept.bin"));
+        QVERIFY(writeBytes(path, "old"));
+        QCOMPARE(::chmod(native(path).constData(), mode), 0);
+        writeFileSafely(path, "new");
+        struct stat info {};
+        QCOMPARE(::stat(native(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode);
+        QCOMPARE(sha256Of(path), QCryptographicHash::hash("new", QCryptographicHash::Sha256).toHex());
+        QVERIFY(QFile::remove(path));
+    }
 }
 
 QTEST_MAIN(TestWritePath)
