@@ -51,9 +51,7 @@ InputFile::InputFile(const QString &path) : m_path(path)
         ::open(encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!m_fd.isOpen())
         throwOpenError(path, errno);
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::fstat(m_fd.get(), &info) != 0)
         throwOpenError(path, errno);
     if (S_ISDIR(info.st_mode))

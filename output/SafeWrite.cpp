@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,9 +69,7 @@ SafeFileWriter::SafeFileWriter(const QString &path) : m_shownPath(fullPath(path)
     QByteArray target = encodeFileName(path);
     if (target.isEmpty() || target.endsWith('/'))
         fail(target.isEmpty() ? ENOENT : EISDIR);
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::lstat(target.constData(), &info) == 0) {
         if (S_ISLNK(info.st_mode)) {
             // Followed to the file it names, which is then replaced in its
@@ -109,9 +107,7 @@ void SafeFileWriter::prepare(int folder, const QByteArray &name)
 {
     m_folder = folder;
     m_name = name;
-    struct stat info
-    {
-    };
+    struct stat info = {};
     std::optional<mode_t> keptMode; // an earlier file's permissions, given to the new one
     if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(info.st_mode))

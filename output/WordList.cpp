@@ -33,9 +33,7 @@ WordList::WordList(const QString &path) : m_path(path), m_buffer(kBufferBytes, Q
 {
     bool countable = false;
     if (isStandardInput(path)) {
-        struct stat info
-        {
-        };
+        struct stat info = {};
         countable = ::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode);
         m_fd = STDIN_FILENO;
     } else {

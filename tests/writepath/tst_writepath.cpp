@@ -152,9 +152,7 @@ QByteArray sha256Of(const QString &path)
 // What stands at a name, without following a link.
 char kindOf(const QString &path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::lstat(native(path).constData(), &info) != 0)
         return '-';
     if (S_ISLNK(info.st_mode))
@@ -465,10 +463,11 @@ void TestWritePath::replacedFileKeepsItsPermissions()
         QVERIFY(writeBytes(path, "old"));
         QCOMPARE(::chmod(native(path).constData(), mode), 0);
         writeFileSafely(path, "new");
-        struct stat info {};
+        struct stat info = {};
         QCOMPARE(::stat(native(path).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, mode);
-        QCOMPARE(sha256Of(path), QCryptographicHash::hash("new", QCryptographicHash::Sha256).toHex());
+        QCOMPARE(sha256Of(path),
+                 QCryptographicHash::hash("new", QCryptographicHash::Sha256).toHex());
         QVERIFY(QFile::remove(path));
     }
 }
