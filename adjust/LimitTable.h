@@ -8,7 +8,15 @@
 namespace quiro {
 
 // The six hold actions, in the order a tick tries them.
-enum class HoldAction { Grow, Shrink, Up, Down, Left, Right };
+enum class HoldAction
+{
+    Grow,
+    Shrink,
+    Up,
+    Down,
+    Left,
+    Right
+};
 
 // One cell of the limit table: the step is made while the tested bound is
 // strictly below (Grow, Down, Right) or above (Shrink, Up, Left) the limit.
@@ -27,14 +35,14 @@ struct ElementLimits
 // Element codes 1 to 8; code 0 (head colour) has no cells.
 // Grow and shrink test the width; up and down the top; left and right the left.
 inline constexpr std::array<ElementLimits, 8> kLimitTable{{
-    {1, {226, 0}, {106, 0}, {136, -2}, {256, +2}, {60, -2}, {160, +2}},  // eyes
-    {2, {226, 0}, {106, 0}, {116, -2}, {236, +2}, {62, -2}, {162, +2}},  // eyebrows
-    {3, {141, 0}, {21, 0}, {194, -2}, {316, +2}, {81, -2}, {201, +1}},   // mouth
-    {4, {261, 0}, {141, 0}, {123, -1}, {243, +1}, {23, -1}, {143, +1}},  // beard
-    {5, {302, 0}, {264, 0}, {0, -1}, {116, +1}, {0, -1}, {110, +1}},     // hair
-    {6, {427, 0}, {267, 0}, {0, -2}, {120, +2}, {0, -2}, {80, +2}},      // hat
-    {7, {327, 0}, {267, 0}, {180, -2}, {300, +2}, {0, -2}, {76, +2}},    // miscellaneous item
-    {8, {263, 0}, {143, 0}, {108, -2}, {228, +2}, {22, -2}, {142, +2}},  // glasses
+    {1, {226, 0}, {106, 0}, {136, -2}, {256, +2}, {60, -2}, {160, +2}}, // eyes
+    {2, {226, 0}, {106, 0}, {116, -2}, {236, +2}, {62, -2}, {162, +2}}, // eyebrows
+    {3, {141, 0}, {21, 0}, {194, -2}, {316, +2}, {81, -2}, {201, +1}},  // mouth
+    {4, {261, 0}, {141, 0}, {123, -1}, {243, +1}, {23, -1}, {143, +1}}, // beard
+    {5, {302, 0}, {264, 0}, {0, -1}, {116, +1}, {0, -1}, {110, +1}},    // hair
+    {6, {427, 0}, {267, 0}, {0, -2}, {120, +2}, {0, -2}, {80, +2}},     // hat
+    {7, {327, 0}, {267, 0}, {180, -2}, {300, +2}, {0, -2}, {76, +2}},   // miscellaneous item
+    {8, {263, 0}, {143, 0}, {108, -2}, {228, +2}, {22, -2}, {142, +2}}, // glasses
 }};
 
 // The box after one tick of the action on the element, or nothing when the

@@ -22,8 +22,7 @@ struct ControlName
 
 constexpr ControlName kNames[] = {
     {"Visu", "Aperçu de l'image finale", "L'avatar tel qu'au dernier choix de taille."},
-    {"VuTous", "Catalogue des parties",
-     "Cliquez sur une vignette pour la mettre sur l'avatar."},
+    {"VuTous", "Catalogue des parties", "Cliquez sur une vignette pour la mettre sur l'avatar."},
     {"Pi", "Choix des souliers", "Souliers rouges à gauche, bleus à droite."},
     {"P2", "Manche de la pancarte", nullptr},
     {"Sou", "Souliers de l'avatar", nullptr},
@@ -100,8 +99,8 @@ void nameControlsForScreenReaders(QWidget *window)
     }
     for (const ToggleSpec &toggle : kToggles) {
         if (QWidget *button = window->findChild<QWidget *>(QLatin1String(toggle.button))) {
-            button->setAccessibleName(QStringLiteral("Avec ou sans : %1")
-                                          .arg(QString::fromUtf8(toggle.caption)));
+            button->setAccessibleName(
+                QStringLiteral("Avec ou sans : %1").arg(QString::fromUtf8(toggle.caption)));
             button->setAccessibleDescription(
                 QStringLiteral("Enlève la partie, ou remet la partie de départ."));
         }

@@ -48,11 +48,11 @@ AdjustPanel::AdjustPanel(QWidget *parent) : PanelControl(kWindowColour, false, p
     addHoldControls();
     makeLabel(this, "Label11", QStringLiteral("Elément en cours :"), QRect(24, 16, 105, 17),
               uiFont(11, true), kLime);
-    makeLabel(this, "Label12", QStringLiteral("Grossir"), QRect(58, 160, 40, 13),
-              uiFont(11, true), kAqua)
+    makeLabel(this, "Label12", QStringLiteral("Grossir"), QRect(58, 160, 40, 13), uiFont(11, true),
+              kAqua)
         ->adjustSize();
-    makeLabel(this, "Label13", QStringLiteral("Maigrir"), QRect(58, 212, 39, 13),
-              uiFont(11, true), kAqua)
+    makeLabel(this, "Label13", QStringLiteral("Maigrir"), QRect(58, 212, 39, 13), uiFont(11, true),
+              kAqua)
         ->adjustSize();
     makeLabel(this, "Label1", QStringLiteral("Avec ou Sans :"), QRect(36, 272, 88, 13),
               uiFont(11, true), kLime)

@@ -15,11 +15,11 @@ namespace quiro {
 // Pictures made without a window: one (--output) or one per word (--words).
 struct RenderRequest
 {
-    QString output;                 // one picture: its file
-    QString wordsFile;              // many: the word list ("-" for standard input)
-    QString outputDir;              // many: where they go
-    QString design;                 // a design file or a PNG carrying one
-    std::optional<QString> word;    // the avatar a word gives
+    QString output;              // one picture: its file
+    QString wordsFile;           // many: the word list ("-" for standard input)
+    QString outputDir;           // many: where they go
+    QString design;              // a design file or a PNG carrying one
+    std::optional<QString> word; // the avatar a word gives
     std::array<std::optional<QString>, 2> lines;
     bool noSign = false;
     bool noHand = false;

@@ -21,8 +21,8 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
     return label;
 }
 
-SpeedButton *makeButton(QWidget *parent, const char *name, const QString &caption,
-                        const QRect &box, const QFont &font, const QColor &colour)
+SpeedButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &box,
+                        const QFont &font, const QColor &colour)
 {
     auto *button = new SpeedButton(caption, parent);
     button->setObjectName(QLatin1String(name));

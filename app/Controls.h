@@ -23,7 +23,7 @@ inline const QColor kAqua(0, 255, 255);
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &box,
                   const QFont &font, const QColor &colour);
 // A flat button of the layout with a caption in its own font and colour.
-SpeedButton *makeButton(QWidget *parent, const char *name, const QString &caption,
-                        const QRect &box, const QFont &font, const QColor &colour);
+SpeedButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &box,
+                        const QFont &font, const QColor &colour);
 
 } // namespace quiro

@@ -86,7 +86,8 @@ FinishPanel::FinishPanel(QWidget *parent) : PanelControl(kPanelColour, true, par
     for (size_t i = 0; i < m_formats.size(); ++i) {
         // Two columns, filled column by column: Gif, Png | Jpg, Bmp.
         auto *radio = new QRadioButton(QString::fromLatin1(kFormats[i].item), group);
-        radio->setObjectName(QStringLiteral("RadioGroup1_") + QString::fromLatin1(kFormats[i].item));
+        radio->setObjectName(QStringLiteral("RadioGroup1_") +
+                             QString::fromLatin1(kFormats[i].item));
         radio->setFont(uiFont(11));
         radio->setPalette(gp);
         radio->setGeometry(8 + int(i / 2) * 60, 16 + int(i % 2) * 15, 56, 15);

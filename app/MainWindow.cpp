@@ -64,8 +64,8 @@ MainWindow::MainWindow(Desktop &desktop, QWidget *parent)
 
     // The strip is the largest picture to decode: do it on another core while
     // the controls are built, and take it before the first paint.
-    auto strip = std::async(std::launch::async,
-                            [] { return builtinImage(QLatin1StringView("strip.jpg")); });
+    auto strip =
+        std::async(std::launch::async, [] { return builtinImage(QLatin1StringView("strip.jpg")); });
     // Meanwhile a third core, where there is one, makes the first activation
     // quick: the font database is read, and the default avatar's part files
     // are decoded (the activation still reads every file; only their decoding
@@ -115,8 +115,10 @@ MainWindow::~MainWindow()
 
 QPoint MainWindow::openingPosition(const QRect &available)
 {
-    const int x = std::max(available.left(), std::min(kPosition.x(), available.right() + 1 - kWidth));
-    const int y = std::max(available.top(), std::min(kPosition.y(), available.bottom() + 1 - kHeight));
+    const int x =
+        std::max(available.left(), std::min(kPosition.x(), available.right() + 1 - kWidth));
+    const int y =
+        std::max(available.top(), std::min(kPosition.y(), available.bottom() + 1 - kHeight));
     return {x, y};
 }
 
@@ -157,13 +159,13 @@ void MainWindow::buildFrame()
     makeLabel(this, "Label2", QStringLiteral("Quiro-Editeur, libre"), QRect(480, 670, 113, 13),
               uiFont(11), kLime);
 
-    m_siteButton = makeButton(this, "SpeedButton16", QString(), QRect(816, 0, 45, 25),
-                              uiFont(11), Qt::black);
+    m_siteButton =
+        makeButton(this, "SpeedButton16", QString(), QRect(816, 0, 45, 25), uiFont(11), Qt::black);
     m_siteButton->setGlyph(keyedBuiltin("web.bmp"));
     m_siteButton->setToolTip(QStringLiteral("Site de l'Auteur"));
 
-    m_moveButton = makeButton(this, "SpeedButton17", QString(), QRect(861, 0, 45, 25),
-                              uiFont(11), Qt::black);
+    m_moveButton =
+        makeButton(this, "SpeedButton17", QString(), QRect(861, 0, 45, 25), uiFont(11), Qt::black);
     m_moveButton->setGlyph(keyedBuiltin("move.bmp"));
     m_moveButton->setToolTip(QStringLiteral("Déplacement"));
 }
@@ -177,19 +179,20 @@ void MainWindow::wireControls()
     connect(m_shoePicker, &PictureControl::mouseDown, this,
             guarded([&editor](int x, int y) { editor.pickShoes(x, y); }));
     // Screen readers say which part the pointer is on.
-    for (auto [picker, describe] :
-         {std::pair{m_strip, &stripPlaceDescription}, std::pair{m_shoePicker, &shoePlaceDescription}}) {
+    for (auto [picker, describe] : {std::pair{m_strip, &stripPlaceDescription},
+                                    std::pair{m_shoePicker, &shoePlaceDescription}}) {
         picker->setMouseTracking(true);
         const QString general = picker->accessibleDescription();
-        connect(picker, &PictureControl::hovered, picker, [picker, describe, general](int x, int y) {
-            const QString place = describe(x, y);
-            const QString text = place.isEmpty() ? general : place;
-            if (text == picker->accessibleDescription())
-                return;
-            picker->setAccessibleDescription(text);
-            QAccessibleEvent event(picker, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&event);
-        });
+        connect(picker, &PictureControl::hovered, picker,
+                [picker, describe, general](int x, int y) {
+                    const QString place = describe(x, y);
+                    const QString text = place.isEmpty() ? general : place;
+                    if (text == picker->accessibleDescription())
+                        return;
+                    picker->setAccessibleDescription(text);
+                    QAccessibleEvent event(picker, QAccessible::DescriptionChanged);
+                    QAccessible::updateAccessibility(&event);
+                });
     }
     connect(&editor, &Editor::previewChanged, m_preview, [this, &editor] {
         m_preview->resize(editor.previewSize());
@@ -224,8 +227,9 @@ void MainWindow::wireControls()
     connect(finish, &FinishPanel::saveClicked, this, guarded([&editor, finish] {
                 editor.saveImage(finish->sliderPosition(), finish->formatIndex());
             }));
-    connect(finish, &FinishPanel::signLineEdited, this,
-            guarded([&editor](int index, const QString &text) { editor.setSignLine(index, text); }));
+    connect(
+        finish, &FinishPanel::signLineEdited, this,
+        guarded([&editor](int index, const QString &text) { editor.setSignLine(index, text); }));
     // Undo, redo and an opened design change the lines: the boxes show them.
     connect(&editor, &Editor::signLinesRestored, finish, [finish, &editor] {
         for (int i = 0; i < 2; ++i)
@@ -256,9 +260,9 @@ void MainWindow::buildCommands()
     connect(undo, &QAction::triggered, this,
             [this] { runGuarded(m_desktop, [this] { m_editor->undo(); }); });
 
-    QAction *redo = addCommand(QStringLiteral("Rétablir"),
-                               {QKeySequence(Qt::CTRL | Qt::Key_Y),
-                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    QAction *redo =
+        addCommand(QStringLiteral("Rétablir"), {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     redo->setObjectName(QStringLiteral("redo"));
     redo->setEnabled(false);
     connect(&editor.history(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
@@ -266,18 +270,18 @@ void MainWindow::buildCommands()
             [this] { runGuarded(m_desktop, [this] { m_editor->redo(); }); });
 
     m_contextMenu->addSeparator();
-    QAction *open = addCommand(QStringLiteral("Ouvrir un modèle…"),
-                               {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    QAction *open =
+        addCommand(QStringLiteral("Ouvrir un modèle…"), {QKeySequence(Qt::CTRL | Qt::Key_O)});
     open->setObjectName(QStringLiteral("openDesign"));
     connect(open, &QAction::triggered, this, [this] { openDesign(); });
-    QAction *save = addCommand(QStringLiteral("Enregistrer le modèle…"),
-                               {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    QAction *save =
+        addCommand(QStringLiteral("Enregistrer le modèle…"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
     save->setObjectName(QStringLiteral("saveDesign"));
     connect(save, &QAction::triggered, this, [this] { saveDesign(); });
 
     m_contextMenu->addSeparator();
-    QAction *random = addCommand(QStringLiteral("Avatar au hasard"),
-                                 {QKeySequence(Qt::CTRL | Qt::Key_R)});
+    QAction *random =
+        addCommand(QStringLiteral("Avatar au hasard"), {QKeySequence(Qt::CTRL | Qt::Key_R)});
     random->setObjectName(QStringLiteral("randomAvatar"));
     connect(random, &QAction::triggered, this,
             [this] { runGuarded(m_desktop, [this] { m_editor->makeRandomAvatar(); }); });
@@ -302,8 +306,8 @@ void MainWindow::buildCommands()
     }
 
     m_contextMenu->addSeparator();
-    QAction *colour = addCommand(QStringLiteral("Couleur de l'élément…"),
-                                 {QKeySequence(Qt::CTRL | Qt::Key_K)});
+    QAction *colour =
+        addCommand(QStringLiteral("Couleur de l'élément…"), {QKeySequence(Qt::CTRL | Qt::Key_K)});
     colour->setObjectName(QStringLiteral("elementColour"));
     connect(colour, &QAction::triggered, this, [this] {
         runGuarded(m_desktop, [this] {

@@ -78,8 +78,7 @@ protected:
 private:
     // A slot that runs `action` guarded: a failure is shown in the error box
     // and the program goes on.
-    template<typename Action>
-    auto guarded(Action action)
+    template <typename Action> auto guarded(Action action)
     {
         return [this, action = std::move(action)](auto &&...args) {
             runGuarded(m_desktop, [&] { action(std::forward<decltype(args)>(args)...); });

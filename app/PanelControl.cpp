@@ -26,6 +26,9 @@ void PanelControl::paintEvent(QPaintEvent *)
     }
 }
 
-void PanelControl::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void PanelControl::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
 
 } // namespace quiro

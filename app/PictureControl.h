@@ -15,7 +15,11 @@ class PictureControl : public QWidget
 public:
     explicit PictureControl(QWidget *parent = nullptr);
     void setPicture(const QImage &picture, bool autoSize);
-    void setFitted(bool fitted) { m_fitted = fitted; update(); }
+    void setFitted(bool fitted)
+    {
+        m_fitted = fitted;
+        update();
+    }
     const QImage &picture() const { return m_picture; }
 
 signals:

@@ -18,6 +18,9 @@ void ShapeControl::paintEvent(QPaintEvent *)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void ShapeControl::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void ShapeControl::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
 
 } // namespace quiro

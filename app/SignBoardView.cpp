@@ -27,6 +27,9 @@ void SignBoardView::paintEvent(QPaintEvent *)
     m_board.paint(p);
 }
 
-void SignBoardView::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void SignBoardView::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
 
 } // namespace quiro

@@ -18,8 +18,8 @@ void SpeedButton::paintEvent(QPaintEvent *)
     const bool sunken = m_down && m_inside;
     if (!m_flat) {
         // A raised push button in the light button face.
-        p.fillRect(r, sunken ? QColor(204, 228, 247) : (m_hover ? QColor(229, 241, 251)
-                                                                 : QColor(225, 225, 225)));
+        p.fillRect(r, sunken ? QColor(204, 228, 247)
+                             : (m_hover ? QColor(229, 241, 251) : QColor(225, 225, 225)));
         p.setPen(sunken || m_hover ? QColor(0, 84, 153) : QColor(173, 173, 173));
         p.drawRect(r.adjusted(0, 0, -1, -1));
     } else if (sunken || m_hover) {
@@ -73,7 +73,8 @@ void SpeedButton::mouseReleaseEvent(QMouseEvent *event)
     if (!m_down || event->button() != m_pressButton)
         return;
     m_down = false;
-    const bool click = m_pressButton == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        m_pressButton == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressButton = Qt::NoButton;
     update();
     emit mouseUp();

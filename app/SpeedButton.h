@@ -15,9 +15,21 @@ class SpeedButton : public QWidget
 
 public:
     SpeedButton(const QString &caption, QWidget *parent = nullptr);
-    void setGlyph(const QImage &glyph) { m_glyph = glyph; update(); }
-    void setFlat(bool flat) { m_flat = flat; update(); }
-    void setTextColor(const QColor &c) { m_textColor = c; update(); }
+    void setGlyph(const QImage &glyph)
+    {
+        m_glyph = glyph;
+        update();
+    }
+    void setFlat(bool flat)
+    {
+        m_flat = flat;
+        update();
+    }
+    void setTextColor(const QColor &c)
+    {
+        m_textColor = c;
+        update();
+    }
     QString caption() const { return m_caption; }
     bool isDown() const { return m_down; }
     // The mouse button that holds it down, or none.

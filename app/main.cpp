@@ -7,8 +7,8 @@
 
 #include <QApplication>
 
-#include <cstdio>
 #include <QScopeGuard>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {

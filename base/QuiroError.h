@@ -10,7 +10,9 @@ namespace quiro {
 class QuiroError : public std::exception
 {
 public:
-    explicit QuiroError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    explicit QuiroError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+    {
+    }
     const QString &message() const noexcept { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 

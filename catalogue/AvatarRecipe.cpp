@@ -33,7 +33,7 @@ QString maybePartOf(const char *prefix, int count, int presence, int oneIn, int 
 }
 
 // A colour from the palette one time in three, else the part's own colours.
-template<size_t N>
+template <size_t N>
 std::optional<QRgb> maybeColour(const std::array<PaletteColour, N> &palette, int v)
 {
     if (v % 3 != 0)
@@ -67,8 +67,7 @@ AvatarRecipe avatarFromBytes(const QByteArray &bytes)
 
 AvatarRecipe avatarFromWord(const QString &word)
 {
-    return avatarFromBytes(
-        QCryptographicHash::hash(word.toUtf8(), QCryptographicHash::Sha512));
+    return avatarFromBytes(QCryptographicHash::hash(word.toUtf8(), QCryptographicHash::Sha512));
 }
 
 AvatarRecipe randomAvatar()

@@ -15,7 +15,11 @@ namespace quiro {
 inline constexpr int kStripWidth = 986;
 inline constexpr int kStripHeight = 263;
 
-enum class BandAxis { Columns, Rows };
+enum class BandAxis
+{
+    Columns,
+    Rows
+};
 
 struct CatalogueBand
 {
@@ -26,26 +30,23 @@ struct CatalogueBand
     const char *label; // UTF-8 text of Label7
     LayerId layer;
     const char *prefix;
-    int firstNumber;     // number of the part file loaded by column (row) 1
+    int firstNumber; // number of the part file loaded by column (row) 1
     BandAxis axis;
     std::span<const int> bounds; // last X (or Y) of each column (row), inclusive
 };
 
 namespace detail {
-inline constexpr std::array<int, 27> kHairBounds{38, 75, 111, 151, 186, 220, 255, 289, 324,
+inline constexpr std::array<int, 27> kHairBounds{38,  75,  111, 151, 186, 220, 255, 289, 324,
                                                  356, 391, 424, 458, 489, 530, 565, 603, 642,
                                                  680, 716, 757, 796, 832, 868, 911, 953, 984};
 inline constexpr std::array<int, 9> kHeadBounds{73, 95, 117, 139, 160, 181, 203, 225, 246};
 inline constexpr std::array<int, 10> kEyebrowBounds{209, 295, 381, 467, 553,
                                                     639, 725, 811, 897, 984};
-inline constexpr std::array<int, 10> kEyeBounds{207, 293, 380, 466, 552,
-                                                638, 724, 811, 896, 984};
-inline constexpr std::array<int, 20> kMouthBounds{166, 209, 252, 295, 338, 381, 424,
-                                                  467, 510, 553, 596, 639, 682, 726,
-                                                  768, 812, 854, 897, 940, 984};
-inline constexpr std::array<int, 19> kHatBounds{166, 209, 257, 306, 342, 387, 433,
-                                                478, 522, 568, 614, 662, 707, 751,
-                                                797, 842, 891, 930, 984};
+inline constexpr std::array<int, 10> kEyeBounds{207, 293, 380, 466, 552, 638, 724, 811, 896, 984};
+inline constexpr std::array<int, 20> kMouthBounds{166, 209, 252, 295, 338, 381, 424, 467, 510, 553,
+                                                  596, 639, 682, 726, 768, 812, 854, 897, 940, 984};
+inline constexpr std::array<int, 19> kHatBounds{166, 209, 257, 306, 342, 387, 433, 478, 522, 568,
+                                                614, 662, 707, 751, 797, 842, 891, 930, 984};
 inline constexpr std::array<int, 17> kMiscBounds{180, 232, 283, 322, 355, 406, 442, 493, 548,
                                                  621, 683, 744, 810, 854, 899, 947, 984};
 inline constexpr std::array<int, 8> kGlassesBounds{176, 228, 279, 332, 384, 435, 486, 537};
@@ -95,7 +96,10 @@ enum class Band
     Glasses,
     Beards,
 };
-constexpr const CatalogueBand &band(Band b) { return kCatalogueBands[static_cast<size_t>(b)]; }
+constexpr const CatalogueBand &band(Band b)
+{
+    return kCatalogueBands[static_cast<size_t>(b)];
+}
 
 // Left of X 124 (below the hair band) is the caption column: no band.
 inline constexpr int kCaptionColumnLast = 123;

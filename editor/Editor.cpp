@@ -116,7 +116,7 @@ void Editor::restore(const EditorState &state)
     emit signLinesRestored();
 }
 
-template<typename Operation>
+template <typename Operation>
 void Editor::recorded(const QString &text, Operation &&operation, int mergeKey)
 {
     EditorState before = state();
@@ -130,8 +130,8 @@ void Editor::push(const QString &text, EditorState before, int mergeKey)
     if (after.sameAs(before))
         return;
     m_history.push(new StateCommand(
-        text, std::move(before), std::move(after),
-        [this](const EditorState &s) { restore(s); }, mergeKey));
+        text, std::move(before), std::move(after), [this](const EditorState &s) { restore(s); },
+        mergeKey));
 }
 
 void Editor::undo()
@@ -421,9 +421,9 @@ void Editor::toggleHand()
 
 void Editor::setSignLine(int index, const QString &text)
 {
-    recorded(QStringLiteral("Texte de la pancarte"),
-             [&] { signBoard().setLine(index, text); },
-             index == 0 ? TypingLine1 : TypingLine2);
+    recorded(
+        QStringLiteral("Texte de la pancarte"), [&] { signBoard().setLine(index, text); },
+        index == 0 ? TypingLine1 : TypingLine2);
 }
 
 Snapshot Editor::snapshot(bool withTransparent) const

@@ -160,7 +160,7 @@ private:
     void restore(const EditorState &state);
     // Runs an operation as one step of the history; no entry when it fails
     // or changes nothing.
-    template<typename Operation>
+    template <typename Operation>
     void recorded(const QString &text, Operation &&operation, int mergeKey = -1);
     void push(const QString &text, EditorState before, int mergeKey = -1);
     // Closes the step of a hold that is under way.

@@ -508,8 +508,8 @@ PngPixels transparentPngPixels(const QImage &argb)
     const Pixels source(argb);
     ExactPalette indexed;
     if (findExactPalette(
-            png.width, png.height, 256,
-            [&source](int x, int y) { return source.straight(x, y); }, indexed)) {
+            png.width, png.height, 256, [&source](int x, int y) { return source.straight(x, y); },
+            indexed)) {
         // Entries that are not opaque go first, so that tRNS lists only them.
         const int count = int(indexed.colours.size());
         std::vector<int> order(count);

@@ -18,8 +18,8 @@ class DerivedPictures
 public:
     struct Key
     {
-        qint64 source;   // the source picture's cacheKey()
-        quint32 a = 0;   // what was done to it: key colour, colour, size...
+        qint64 source; // the source picture's cacheKey()
+        quint32 a = 0; // what was done to it: key colour, colour, size...
         quint32 b = 0;
         quint32 c = 0;
         friend bool operator==(const Key &, const Key &) = default;

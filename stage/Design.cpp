@@ -2,11 +2,11 @@
 
 #include "base/QuiroError.h"
 
+#include <QColor>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QColor>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -99,7 +99,8 @@ LayerDesign readLayer(const QJsonObject &object, const LayerSpec &layerDef)
             invalid(QStringLiteral("le nom de partie %1 n'est pas un simple nom de fichier%2.")
                         .arg(quoted(layer.part.left(80)), where));
         if (layerDef.builtin && layerDef.id != LayerId::Tete)
-            invalid(QStringLiteral("ce calque a son image intégrée et aucune partie%1.").arg(where));
+            invalid(
+                QStringLiteral("ce calque a son image intégrée et aucune partie%1.").arg(where));
     } else if (!part.isNull()) {
         invalid(QStringLiteral("le champ %1 doit être un nom de partie ou null%2.")
                     .arg(quoted(QStringLiteral("part")), where));
@@ -164,9 +165,8 @@ QByteArray designToJson(const Design &design)
                                              {QStringLiteral("line2"), design.lines[1]},
                                              {QStringLiteral("shown"), design.signShown}}},
         {QStringLiteral("takenOff"), takenOff},
-        {QStringLiteral("current"),
-         QJsonObject{{QStringLiteral("element"), design.currentElement},
-                     {QStringLiteral("label"), design.currentLabel}}},
+        {QStringLiteral("current"), QJsonObject{{QStringLiteral("element"), design.currentElement},
+                                                {QStringLiteral("label"), design.currentLabel}}},
     };
     // Optional fields, written only when they say something.
     QJsonObject colours;

@@ -13,8 +13,7 @@ namespace quiro {
 // an insert goes over it, the least recently used go first. Safe to use from
 // several threads; a value is copied out (Qt's pictures share their pixels,
 // so a copy costs nothing).
-template<typename Key, typename Value>
-class RecentCache
+template <typename Key, typename Value> class RecentCache
 {
 public:
     explicit RecentCache(qsizetype budgetBytes) : m_budget(budgetBytes) {}

@@ -14,10 +14,25 @@
 namespace quiro {
 
 // Stage layers in stacking order, bottom first.
-enum class LayerId : int { P2, Sou, Tete, Oe, Bo, So, Ba, Ch, Lu, Ca, Main, Di };
+enum class LayerId : int
+{
+    P2,
+    Sou,
+    Tete,
+    Oe,
+    Bo,
+    So,
+    Ba,
+    Ch,
+    Lu,
+    Ca,
+    Main,
+    Di
+};
 inline constexpr int kLayerCount = 12;
 
-enum LayerSetting : unsigned {
+enum LayerSetting : unsigned
+{
     FitProportional = 1u << 0, // Stretch + Proportional: fitted into the box, top-left anchored
     AutoSize = 1u << 1,        // the box takes the picture's size
     Transparent = 1u << 2,     // the bottom-left pixel's colour is left out
@@ -36,7 +51,7 @@ struct LayerSpec
 {
     LayerId id;
     const char *name;
-    Box box;            // bounds at creation
+    Box box; // bounds at creation
     unsigned settings;
     const char *builtin; // resource name of the built-in picture, or nullptr
     bool visible;        // visible at creation
@@ -57,7 +72,10 @@ inline constexpr std::array<LayerSpec, kLayerCount> kLayerSpecs{{
     {LayerId::Di, "Di", {16, 240, 320, 153}, FitProportional | Transparent, nullptr, true},
 }};
 
-constexpr const LayerSpec &layerSpec(LayerId id) { return kLayerSpecs[static_cast<int>(id)]; }
+constexpr const LayerSpec &layerSpec(LayerId id)
+{
+    return kLayerSpecs[static_cast<int>(id)];
+}
 
 // The stage: the window's top-left 345 x 385 pixels, which is the final picture.
 inline constexpr int kStageWidth = 345;
@@ -125,9 +143,9 @@ constexpr Box resetBox(LayerId id)
 inline constexpr const char *kBlankPart = "Faces//Rien.bmp";
 
 // Layers that the reset blanks, in order.
-inline constexpr std::array<LayerId, 9> kBlankedByReset{
-    LayerId::Oe, LayerId::So, LayerId::Bo, LayerId::Ba, LayerId::Ch,
-    LayerId::Ca, LayerId::Di, LayerId::Lu, LayerId::Sou};
+inline constexpr std::array<LayerId, 9> kBlankedByReset{LayerId::Oe, LayerId::So, LayerId::Bo,
+                                                        LayerId::Ba, LayerId::Ch, LayerId::Ca,
+                                                        LayerId::Di, LayerId::Lu, LayerId::Sou};
 
 struct DefaultPart
 {
@@ -244,6 +262,9 @@ inline constexpr std::array<AvatarElement, kAvatarElementCount> kAvatarElements{
 }};
 
 // The toggle of a slot, 1 to 9 (rows are in slot order).
-constexpr const ToggleSpec &toggleForSlot(int slot) { return kToggles.at(std::size_t(slot - 1)); }
+constexpr const ToggleSpec &toggleForSlot(int slot)
+{
+    return kToggles.at(std::size_t(slot - 1));
+}
 
 } // namespace quiro

@@ -204,12 +204,15 @@ void drawCaptions(QPainter &p)
         Pointer pointer;
     };
     const Caption captions[] = {
-        {"CHEVEUX", band(Band::UpperEyebrows).yFirst, band(Band::UpperEyebrows).yLast, Pointer::SlantUp},
-        {"SOURCILS", band(Band::LowerEyebrows).yFirst, band(Band::LowerEyebrows).yLast, Pointer::Line},
+        {"CHEVEUX", band(Band::UpperEyebrows).yFirst, band(Band::UpperEyebrows).yLast,
+         Pointer::SlantUp},
+        {"SOURCILS", band(Band::LowerEyebrows).yFirst, band(Band::LowerEyebrows).yLast,
+         Pointer::Line},
         {"YEUX", band(Band::UpperEyes).yFirst, band(Band::LowerEyes).yLast, Pointer::Triangle},
         {"BOUCHES", band(Band::Mouths).yFirst, band(Band::Mouths).yLast, Pointer::Triangle},
         {"CHAPEAUX", band(Band::Hats).yFirst, band(Band::Hats).yLast, Pointer::Triangle},
-        {"DIVERS", band(Band::Miscellaneous).yFirst, band(Band::Miscellaneous).yLast, Pointer::Triangle},
+        {"DIVERS", band(Band::Miscellaneous).yFirst, band(Band::Miscellaneous).yLast,
+         Pointer::Triangle},
         {"LUNETTES", band(Band::Glasses).yFirst, band(Band::Glasses).yLast, Pointer::Triangle},
     };
     const int left = band(Band::Head).xLast + 3;

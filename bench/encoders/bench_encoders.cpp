@@ -123,14 +123,8 @@ const std::vector<std::pair<LayerId, const char *>> kOtherParts = {
 const BenchAvatar kAvatars[] = {
     {"defaut", {}, true, {"", ""}},
     {"defaut_texte", {}, true, {"Bienvenue sur le forum !", "Présentez-vous, participez."}},
-    {"autre",
-     kOtherParts,
-     false,
-     {"", ""}},
-    {"autre_texte",
-     kOtherParts,
-     true,
-     {"Salut à tous !", "Élodie, modératrice"}},
+    {"autre", kOtherParts, false, {"", ""}},
+    {"autre_texte", kOtherParts, true, {"Salut à tous !", "Élodie, modératrice"}},
 };
 
 bool hasTransparency(const QImage &image)

@@ -62,8 +62,8 @@ std::size_t idatBytes(const QByteArray &png)
     std::size_t total = 0;
     for (qsizetype at = 8; at + 12 <= png.size();) {
         const auto *p = reinterpret_cast<const unsigned char *>(png.constData() + at);
-        const std::uint32_t length = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 |
-                                     std::uint32_t(p[2]) << 8 | p[3];
+        const std::uint32_t length =
+            std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
         if (png.mid(at + 4, 4) == "IDAT")
             total += length;
         at += 12 + qsizetype(length);

@@ -9,8 +9,8 @@
 inline void printDrawnStamp()
 {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf("drawn %lld\n",
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::printf(
+        "drawn %lld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     std::fflush(stdout);
 }

@@ -31,7 +31,8 @@ public:
             trace("activation event");
         if (watched == &m_window && event->type() == QEvent::Paint) {
             if (qEnvironmentVariableIsSet("QUIRO_BENCH_TRACE"))
-                qInfo("paint at %lld ms (activated %d)", timer.elapsed(), int(m_window.activated()));
+                qInfo("paint at %lld ms (activated %d)", timer.elapsed(),
+                      int(m_window.activated()));
             if (m_window.activated() && !m_drawn) {
                 m_drawn = true;
                 printDrawnStamp();

@@ -72,7 +72,7 @@ class ReadTable(unittest.TestCase):
 
     def test_the_project_table_gives_every_layer_a_box(self):
         text = geometry.TABLE.read_text(encoding="utf-8")
-        enum = re.search(r"enum class LayerId : int \{([^}]*)\}", text)
+        enum = re.search(r"enum class LayerId : int\s*\{([^}]*)\}", text)
         self.assertIsNotNone(enum, "LayerId enumeration not found")
         layers = {name.strip() for name in enum.group(1).split(",")}
         boxes = geometry.reset_boxes(*geometry.read_table())

@@ -13,8 +13,8 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QSlider>
 #include <QMenu>
+#include <QSlider>
 #include <QtTest>
 
 #include <memory>
@@ -132,9 +132,9 @@ void TestAvatars::randomAvatarsStayInTheirFamilies()
         {LayerId::Ca, "Ca", 19, true},     {LayerId::Di, "Di", 17, true},
         {LayerId::Lu, "Lu", 8, true},
     };
-    const Box resetBoxes[] = {{88, 122, 0, 0},     {100, 196, 166, 36}, {102, 176, 166, 34},
-                              {141, 256, 81, 45},  {50, 56, 273, 304},  {83, 183, 201, 148},
-                              {20, 60, 327, 256},  {16, 240, 320, 145}, {82, 168, 203, 81}};
+    const Box resetBoxes[] = {{88, 122, 0, 0},    {100, 196, 166, 36}, {102, 176, 166, 34},
+                              {141, 256, 81, 45}, {50, 56, 273, 304},  {83, 183, 201, 148},
+                              {20, 60, 327, 256}, {16, 240, 320, 145}, {82, 168, 203, 81}};
     Session s;
     QSet<QString> hairs;
     for (int round = 0; round < 40; ++round) {
@@ -220,7 +220,8 @@ void TestAvatars::keysMirrorTheHoldSteps_data()
     QTest::newRow("eyes_right_moves_2") << 1 << int(Qt::Key_Right) << 3 << Box{106, 196, 166, 36};
     QTest::newRow("eyes_up_stops_at_136") << 1 << int(Qt::Key_Up) << 40 << Box{100, 136, 166, 36};
     QTest::newRow("mouth_right_moves_1") << 3 << int(Qt::Key_Right) << 2 << Box{143, 256, 81, 45};
-    QTest::newRow("hair_grow_stops_past_302") << 5 << int(Qt::Key_Plus) << 20 << Box{35, 41, 303, 334};
+    QTest::newRow("hair_grow_stops_past_302")
+        << 5 << int(Qt::Key_Plus) << 20 << Box{35, 41, 303, 334};
     QTest::newRow("item_shrink_by_minus") << 7 << int(Qt::Key_Minus) << 2 << Box{18, 242, 316, 141};
     QTest::newRow("glasses_down") << 8 << int(Qt::Key_Down) << 1 << Box{82, 170, 203, 81};
     QTest::newRow("head_colour_does_nothing") << 0 << int(Qt::Key_Left) << 3 << Box{88, 122, 0, 0};
@@ -312,7 +313,7 @@ void TestAvatars::pageKeysLoadNeighbourParts()
 void TestAvatars::colourBelongsToTheElement()
 {
     Session s;
-    s.editor().toggleSlot(6); // the hat off, so the hair shows at (60, 70)
+    s.editor().toggleSlot(6);             // the hat off, so the hair shows at (60, 70)
     s.editor().pickFromCatalogue(20, 20); // the first hair
     const QImage own = s.editor().stage().render();
     const QColor blue(40, 90, 230);
@@ -356,7 +357,7 @@ void TestAvatars::colourDialogStartsFromThePartsOwnColour()
 {
     Session s;
     s.editor().pickFromCatalogue(150, 160); // a hat
-    s.action("elementColour")->trigger(); // cancelled
+    s.action("elementColour")->trigger();   // cancelled
     QCOMPARE(s.desktop.colourShown, QColor(s.folder.colourOf(s.layer(LayerId::Ca).partName())));
     QVERIFY(!s.editor().elementColour(6).isValid());
     QCOMPARE(s.editor().history().count(), 1);
@@ -436,12 +437,12 @@ void TestAvatars::pickersSayWhatIsUnderThePointer_data()
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("said");
     QTest::newRow("seventh_hat") << "VuTous" << QPoint(400, 150) << QStringLiteral("Chapeau n° 7");
-    QTest::newRow("lower_eyes_start_at_11") << "VuTous" << QPoint(130, 105)
-                                            << QStringLiteral("Yeux n° 11");
-    QTest::newRow("head_colour_row_9") << "VuTous" << QPoint(10, 227)
-                                       << QStringLiteral("Tête n° 9");
-    QTest::newRow("hair_past_the_last_tile") << "VuTous" << QPoint(985, 10)
-                                             << QStringLiteral("Cheveux");
+    QTest::newRow("lower_eyes_start_at_11")
+        << "VuTous" << QPoint(130, 105) << QStringLiteral("Yeux n° 11");
+    QTest::newRow("head_colour_row_9")
+        << "VuTous" << QPoint(10, 227) << QStringLiteral("Tête n° 9");
+    QTest::newRow("hair_past_the_last_tile")
+        << "VuTous" << QPoint(985, 10) << QStringLiteral("Cheveux");
     QTest::newRow("nothing_there") << "VuTous" << QPoint(560, 240)
                                    << QStringLiteral("Cliquez sur une vignette pour la mettre "
                                                      "sur l'avatar.");

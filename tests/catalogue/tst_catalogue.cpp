@@ -1,9 +1,9 @@
 // Picking parts: presses on the catalogue strip and the shoe picker, through
 // the real press handlers of the main window.
 #include "app/MainWindow.h"
+#include "base/SystemError.h"
 #include "catalogue/CatalogueTable.h"
 #include "catalogue/HitTest.h"
-#include "base/SystemError.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLabel>
@@ -19,7 +19,7 @@ struct Fixture
     Fixture() : window(desktop)
     {
         folder.writeAllParts();
-        window.activateOnce(); // as the first activation does: the default avatar
+        window.activateOnce();            // as the first activation does: the default avatar
         window.editor().selectElement(7); // a press that changes nothing keeps it
     }
     WorkingFolder folder;
@@ -39,7 +39,10 @@ void click(QWidget *widget, Qt::MouseButton button, QPoint pos)
     QCoreApplication::sendEvent(widget, &release);
 }
 
-QString nameOf(const QString &path) { return path.mid(7).chopped(4); } // "Faces//X.bmp" -> "X"
+QString nameOf(const QString &path)
+{
+    return path.mid(7).chopped(4);
+} // "Faces//X.bmp" -> "X"
 
 } // namespace
 
@@ -65,9 +68,9 @@ private slots:
 void TestCatalogue::stripPress_data()
 {
     QTest::addColumn<QPoint>("pos");
-    QTest::addColumn<int>("code");      // -1: nothing changes at all
+    QTest::addColumn<int>("code"); // -1: nothing changes at all
     QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("file");  // empty: no file read
+    QTest::addColumn<QString>("file"); // empty: no file read
     QTest::addColumn<int>("button");
 
     auto row = [](const char *name, QPoint p, int code, const char *label, const char *file,
@@ -198,8 +201,10 @@ void TestCatalogue::everyColumnLoadsItsOwnFile()
                 const CatalogueHit hit = band.axis == BandAxis::Rows
                                              ? catalogueHitTest(across, along)
                                              : catalogueHitTest(along, band.yLast);
-                QVERIFY2(hit.partFile == expected,
-                         qPrintable(QStringLiteral("%1 at %2: %3").arg(band.name).arg(along).arg(hit.partFile)));
+                QVERIFY2(hit.partFile == expected, qPrintable(QStringLiteral("%1 at %2: %3")
+                                                                  .arg(band.name)
+                                                                  .arg(along)
+                                                                  .arg(hit.partFile)));
                 QCOMPARE(hit.layer, std::optional<LayerId>(band.layer));
             }
             first = band.bounds[n] + 1;

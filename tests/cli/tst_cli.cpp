@@ -22,8 +22,8 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quiro;
@@ -96,7 +96,8 @@ QByteArray readAll(const QString &path)
 QStringList filesBelow(const QString &folder)
 {
     QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         files << QDir(folder).relativeFilePath(it.next());
     files.sort();
@@ -207,12 +208,12 @@ void TestCli::exitStatuses_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message"); // part of standard error
     QTest::newRow("default_avatar_written") << QStringList{"--output", "a.png"} << 0 << "";
-    QTest::newRow("unknown_option") << QStringList{"--output", "a.png", "--taille", "2"} << 2
-                                    << "option inconnue";
-    QTest::newRow("size_out_of_range") << QStringList{"--output", "a.png", "--size", "5"} << 2
-                                       << "--size attend 1, 2, 3 ou 4";
-    QTest::newRow("size_not_a_number") << QStringList{"--output", "a.png", "--size", "x"} << 2
-                                       << "--size";
+    QTest::newRow("unknown_option")
+        << QStringList{"--output", "a.png", "--taille", "2"} << 2 << "option inconnue";
+    QTest::newRow("size_out_of_range")
+        << QStringList{"--output", "a.png", "--size", "5"} << 2 << "--size attend 1, 2, 3 ou 4";
+    QTest::newRow("size_not_a_number")
+        << QStringList{"--output", "a.png", "--size", "x"} << 2 << "--size";
     QTest::newRow("other_extension") << QStringList{"--output", "a.tiff"} << 2 << "extension";
     QTest::newRow("no_extension") << QStringList{"--output", "avatar"} << 2 << "extension";
     QTest::newRow("line_of_26_characters")
@@ -227,28 +228,27 @@ void TestCli::exitStatuses_data()
         << QStringList{"--output", "a.png", "--colour", "nez=#ff0000"} << 2 << "élément « nez »";
     QTest::newRow("colour_badly_written")
         << QStringList{"--output", "a.png", "--colour", "cheveux=rouge"} << 2 << "#RRVVBB";
-    QTest::newRow("output_and_words") << QStringList{"--output", "a.png", "--words", "w.txt"} << 2
-                                      << "ne vont pas ensemble";
-    QTest::newRow("words_without_folder") << QStringList{"--words", "w.txt"} << 2
-                                          << "--output-dir";
-    QTest::newRow("unknown_format") << QStringList{"--words", "w.txt", "--output-dir", "d",
-                                                   "--format", "tga"}
-                                    << 2 << "format « tga »";
+    QTest::newRow("output_and_words")
+        << QStringList{"--output", "a.png", "--words", "w.txt"} << 2 << "ne vont pas ensemble";
+    QTest::newRow("words_without_folder") << QStringList{"--words", "w.txt"} << 2 << "--output-dir";
+    QTest::newRow("unknown_format")
+        << QStringList{"--words", "w.txt", "--output-dir", "d", "--format", "tga"} << 2
+        << "format « tga »";
     QTest::newRow("picture_option_alone") << QStringList{"--size", "2"} << 2 << "--output";
-    QTest::newRow("missing_design") << QStringList{"--output", "a.png", "--design", "absent.quiro"}
-                                    << 1 << "absent.quiro";
+    QTest::newRow("missing_design")
+        << QStringList{"--output", "a.png", "--design", "absent.quiro"} << 1 << "absent.quiro";
     QTest::newRow("broken_design") << QStringList{"--output", "a.png", "--design", "broken.quiro"}
                                    << 1 << "n'est pas un modèle valide";
-    QTest::newRow("unwritable_output") << QStringList{"--output", "no/such/folder/a.png"} << 1
-                                       << "a.png";
+    QTest::newRow("unwritable_output")
+        << QStringList{"--output", "no/such/folder/a.png"} << 1 << "a.png";
     // An empty name would mean the working folder, or nothing: a usage error.
     QTest::newRow("empty_output") << QStringList{"--output", ""} << 2 << "« --output »";
     QTest::newRow("empty_design") << QStringList{"--output", "a.png", "--design", ""} << 2
                                   << "« --design »";
-    QTest::newRow("empty_word_list") << QStringList{"--words", "", "--output-dir", "d"} << 2
-                                     << "« --words »";
-    QTest::newRow("empty_output_folder") << QStringList{"--words", "w.txt", "--output-dir", ""}
-                                         << 2 << "« --output-dir »";
+    QTest::newRow("empty_word_list")
+        << QStringList{"--words", "", "--output-dir", "d"} << 2 << "« --words »";
+    QTest::newRow("empty_output_folder")
+        << QStringList{"--words", "w.txt", "--output-dir", ""} << 2 << "« --output-dir »";
     // Only regular files are read, and none of them blocks.
     QTest::newRow("word_list_is_a_folder")
         << QStringList{"--words", "folder", "--output-dir", "d"} << 1 << "C'est un dossier";
@@ -398,10 +398,22 @@ void TestCli::hostileWordsStayInsideTheFolder()
 {
     WorkingFolder folder;
     folder.writeAllParts();
-    const QStringList words = {
-        "../x", "a/b", "/etc/passwd", QStringLiteral("tab\there"), QStringLiteral("bell\a"),
-        "..", ".", ".hidden", "Zoé", "zoé", "ZOÉ", QString(10000, u'w'), "x,y", "say \"hi\"",
-        QStringLiteral("😀"), "index.csv"};
+    const QStringList words = {"../x",
+                               "a/b",
+                               "/etc/passwd",
+                               QStringLiteral("tab\there"),
+                               QStringLiteral("bell\a"),
+                               "..",
+                               ".",
+                               ".hidden",
+                               "Zoé",
+                               "zoé",
+                               "ZOÉ",
+                               QString(10000, u'w'),
+                               "x,y",
+                               "say \"hi\"",
+                               QStringLiteral("😀"),
+                               "index.csv"};
     QFile list(QStringLiteral("words.txt"));
     QVERIFY(list.open(QIODevice::WriteOnly));
     list.write(words.join(u'\n').toUtf8() + "\n\n");
@@ -409,8 +421,8 @@ void TestCli::hostileWordsStayInsideTheFolder()
     QDir().mkdir(QStringLiteral("out"));
     const QStringList before = filesBelow(folder.path());
 
-    const Run run = runProgram({"--words", "words.txt", "--output-dir", "out", "--format", "gif",
-                                "--jobs", "2"});
+    const Run run = runProgram(
+        {"--words", "words.txt", "--output-dir", "out", "--format", "gif", "--jobs", "2"});
     QCOMPARE(run.status, 0);
     // Only new files inside out/, one per word and the index; no temporary left.
     QStringList written = filesBelow(folder.path());
@@ -466,8 +478,8 @@ void TestCli::wordsFromStandardInput()
 {
     WorkingFolder folder;
     folder.writeAllParts();
-    const Run run = runProgram({"--words", "-", "--output-dir", "out", "--format", "jpg"},
-                               "Un\r\nDeux\r\n");
+    const Run run =
+        runProgram({"--words", "-", "--output-dir", "out", "--format", "jpg"}, "Un\r\nDeux\r\n");
     QCOMPARE(run.status, 0);
     const QList<QStringList> rows = parseCsv(QString::fromUtf8(readAll("out/index.csv")));
     QCOMPARE(rows.size(), 3);
@@ -489,8 +501,8 @@ void TestCli::unwritableIndexFailsOnlyTheIndex()
     WorkingFolder folder;
     folder.writeAllParts();
     QVERIFY(QDir().mkpath(QStringLiteral("out/index.csv")));
-    const Run run = runProgram({"--words", "-", "--output-dir", "out", "--jobs", "2"},
-                               "Alice\nBob\nZoé\n");
+    const Run run =
+        runProgram({"--words", "-", "--output-dir", "out", "--jobs", "2"}, "Alice\nBob\nZoé\n");
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(QDir::current().absoluteFilePath(QStringLiteral("out/index.csv"))),
              qPrintable(run.err));
@@ -523,16 +535,19 @@ void TestCli::fileNamesKeepTheirBytes()
 {
     WorkingFolder folder;
     folder.writeAllParts();
-    Run run = runShell(QStringLiteral(R"sh(exec "$Q" --word Zoé --output "$(printf 'a\377.png')")sh"));
+    Run run =
+        runShell(QStringLiteral(R"sh(exec "$Q" --word Zoé --output "$(printf 'a\377.png')")sh"));
     QCOMPARE(run.status, 0);
     QCOMPARE(::access("a\xff.png", F_OK), 0);
     QCOMPARE(::rename("a\xff.png", "b\xfe.png"), 0);
-    run = runShell(QStringLiteral(R"sh(exec "$Q" --design "$(printf 'b\376.png')" --output c.png)sh"));
+    run = runShell(
+        QStringLiteral(R"sh(exec "$Q" --design "$(printf 'b\376.png')" --output c.png)sh"));
     QCOMPARE(run.status, 0);
     const std::optional<QString> text = readPngText(readAll("c.png"), "quiro-design");
     QVERIFY(text);
     QCOMPARE(designFromJson(text->toUtf8()).word, QStringLiteral("Zoé"));
-    run = runShell(QStringLiteral(R"sh(exec "$Q" --design "$(printf 'd\375.quiro')" --output e.png)sh"));
+    run = runShell(
+        QStringLiteral(R"sh(exec "$Q" --design "$(printf 'd\375.quiro')" --output e.png)sh"));
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(QStringLiteral("d\\xfd.quiro\"")), qPrintable(run.err));
     QVERIFY2(run.err.contains(QStringLiteral("n'existe pas")), qPrintable(run.err));
@@ -544,8 +559,8 @@ void TestCli::wordsThatAreNotUtf8StayApart()
 {
     WorkingFolder folder;
     folder.writeAllParts();
-    const Run run = runProgram({"--words", "-", "--output-dir", "out", "--jobs", "2"},
-                               "x\xff\nx\xfe\nx\xc3\n");
+    const Run run =
+        runProgram({"--words", "-", "--output-dir", "out", "--jobs", "2"}, "x\xff\nx\xfe\nx\xc3\n");
     QCOMPARE(run.status, 0);
     const QList<QByteArray> rows = readAll("out/index.csv").split('\n');
     QCOMPARE(rows.size(), 5); // the header, three words, the last line's end
@@ -601,8 +616,8 @@ void TestCli::messagesEscapeControlCharacters()
 
         const Run run = runProgram({"--design", "hostile.quiro", "--output", "a.png"});
         QCOMPARE(run.status, 1);
-        const QString whole = QStringLiteral("« %1 » n'est pas un simple nom de fichier (calque Ch).")
-                                  .arg(c.shown);
+        const QString whole =
+            QStringLiteral("« %1 » n'est pas un simple nom de fichier (calque Ch).").arg(c.shown);
         QVERIFY2(run.err.contains(whole), qPrintable(run.err));
         for (const QChar ch : run.err)
             QVERIFY2(ch == u'\n' || (ch.unicode() >= 0x20 && ch.unicode() != 0x7f &&
@@ -626,9 +641,10 @@ void TestCli::tooLongWordsFailOneByOne()
                             QString(10000, QChar(0xe9)).toUtf8() + "\r\nbob\n";
     const Run run = runProgram({"--words", "-", "--output-dir", "out", "--jobs", "2"}, list);
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("« %1 » : le mot dépasse 10000 caractères.")
-                                  .arg(QString(80, u'w'))),
-             qPrintable(run.err));
+    QVERIFY2(
+        run.err.contains(
+            QStringLiteral("« %1 » : le mot dépasse 10000 caractères.").arg(QString(80, u'w'))),
+        qPrintable(run.err));
     QVERIFY2(run.err.contains(QStringLiteral("3 image(s) écrite(s)")), qPrintable(run.err));
     const QList<QStringList> rows = parseCsv(QString::fromUtf8(readAll("out/index.csv")));
     QCOMPARE(rows.size(), 4);
@@ -657,7 +673,7 @@ std::pair<long, int> peakMemoryOf(const QStringList &arguments)
         ::_exit(127);
     }
     int status = 0;
-    rusage usage {};
+    rusage usage{};
     if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid)
         return {-1, -1};
     return {usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
@@ -699,7 +715,8 @@ void TestCli::lineWithoutEndStopsTheList()
 {
     WorkingFolder folder;
     folder.writeAllParts();
-    const Run run = runShell(QStringLiteral(R"sh(exec "$Q" --words - --output-dir out < /dev/zero)sh"));
+    const Run run =
+        runShell(QStringLiteral(R"sh(exec "$Q" --words - --output-dir out < /dev/zero)sh"));
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(QStringLiteral("plus de 1 Gio sans fin de ligne")),
              qPrintable(run.err));

@@ -18,12 +18,12 @@
 #include <QBuffer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QtTest>
 
 #include <functional>
@@ -38,7 +38,10 @@ struct Session : WindowSession<>
 {
     QImage snapshot() { return editor().stage().render(); }
     // A press on the strip at strip pixels, as the user makes it.
-    void pick(int x, int y) { runGuarded(desktop, [&] { editor().pickFromCatalogue(x, y); }); }
+    void pick(int x, int y)
+    {
+        runGuarded(desktop, [&] { editor().pickFromCatalogue(x, y); });
+    }
     void hold(HoldAction action, int ticks)
     {
         editor().startHold(action);
@@ -117,7 +120,7 @@ void TestDesign::roundTripGivesTheSameStage_data()
         s.pick(300, 150); // a hat
         s.hold(HoldAction::Grow, 12);
         s.hold(HoldAction::Left, 5);
-        s.pick(130, 85); // eyes
+        s.pick(130, 85);                // eyes
         s.hold(HoldAction::Shrink, 20); // height below zero
         s.hold(HoldAction::Down, 7);
     });
@@ -297,8 +300,8 @@ void TestDesign::badFileChangesNothing_data()
         QImage(20, 20, QImage::Format_RGB32).save(&buffer, "PNG");
         row("png_without_a_design", buffer.data(), "ne contient pas de modèle");
     }
-    row("file_over_one_mebibyte",
-        designToJson(s.editor().design()) + QByteArray(1024 * 1024, ' '), "1 Mio");
+    row("file_over_one_mebibyte", designToJson(s.editor().design()) + QByteArray(1024 * 1024, ' '),
+        "1 Mio");
 }
 
 void TestDesign::badFileChangesNothing()
@@ -401,15 +404,13 @@ void TestDesign::everyStepUndoesAndRedoes_data()
     QTest::addColumn<Change>("step");
     QTest::newRow("catalogue_pick") << Change([](Session &s) { s.pick(300, 150); });
     QTest::newRow("select_only_pick") << Change([](Session &s) { s.pick(985, 10); });
-    QTest::newRow("shoe_pick")
-        << Change([](Session &s) { s.editor().pickShoes(10, 10); });
+    QTest::newRow("shoe_pick") << Change([](Session &s) { s.editor().pickShoes(10, 10); });
     QTest::newRow("toggle") << Change([](Session &s) { s.editor().toggleSlot(5); });
     QTest::newRow("sign_board") << Change([](Session &s) { s.editor().toggleSignBoard(); });
     QTest::newRow("hand") << Change([](Session &s) { s.editor().toggleHand(); });
     QTest::newRow("reset") << Change([](Session &s) { s.editor().reset(); });
-    QTest::newRow("typing") << Change([](Session &s) {
-        s.editor().setSignLine(1, QStringLiteral("Salut"));
-    });
+    QTest::newRow("typing") << Change(
+        [](Session &s) { s.editor().setSignLine(1, QStringLiteral("Salut")); });
     QTest::newRow("opened_design") << Change([](Session &s) {
         Session other;
         other.pick(600, 20);

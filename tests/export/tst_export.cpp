@@ -14,15 +14,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPainter>
-#include <QSettings>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
@@ -846,7 +846,7 @@ void TestExport::transparentBackgroundLeavesOutOnlyTheEmptyPixels()
     // A hair drawn in the window's own colour: drawn, so it must stay opaque.
     const QRgb window = qRgb(82, 104, 118);
     e.folder.writePart(QStringLiteral("Ch7"), 273, 304, window);
-    e.editor().toggleSlot(6); // the hat off, so the hair shows
+    e.editor().toggleSlot(6);              // the hat off, so the hair shows
     e.editor().pickFromCatalogue(230, 20); // Ch7
     QCOMPARE(e.editor().layer(LayerId::Ch).partName(), QStringLiteral("Ch7"));
     e.window->findChild<QAction *>(QStringLiteral("transparentBackground"))->setChecked(true);
@@ -867,8 +867,8 @@ void TestExport::transparentBackgroundLeavesOutOnlyTheEmptyPixels()
     const QImage overRed = drawnOver(qRgb(255, 0, 0));
     const QImage overGreen = drawnOver(qRgb(0, 255, 0));
     const QImage opaque = e.stageNow();
-    const QImage written = QImage(QString::fromLatin1(kFiles[format]))
-                               .convertToFormat(QImage::Format_ARGB32);
+    const QImage written =
+        QImage(QString::fromLatin1(kFiles[format])).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(written.size(), QSize(345, 385));
     int empty = 0;
     int hairInWindowColour = 0;
@@ -916,10 +916,11 @@ void TestExport::transparentBackgroundNeverTouchesJpegAndBmp()
             if (!transparent) {
                 without[format] = bytes;
                 const QImage read = QImage::fromData(bytes);
-                QVERIFY2(!read.hasAlphaChannel() || read.convertToFormat(QImage::Format_ARGB32)
-                                                            .pixelColor(2, 299)
-                                                            .alpha() == 255,
-                         kFiles[format]);
+                QVERIFY2(
+                    !read.hasAlphaChannel() ||
+                        read.convertToFormat(QImage::Format_ARGB32).pixelColor(2, 299).alpha() ==
+                            255,
+                    kFiles[format]);
             } else if (format >= 2) {
                 QCOMPARE(bytes, without[format]);
             } else {

@@ -4,9 +4,9 @@
 // each kind (auto-size and fitted, transparent or not), which is then drawn
 // on the stage. Any input must end either in a drawn layer or in the loader's
 // French error naming the file; never a crash, an out-of-bounds access or a hang.
+#include "base/QuiroError.h"
 #include "stage/Layer.h"
 #include "stage/PartFile.h"
-#include "base/QuiroError.h"
 #include "stage/StageTables.h"
 
 #include <QGuiApplication>

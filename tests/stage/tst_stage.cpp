@@ -28,8 +28,7 @@ namespace {
 // The layer drawn alone on a grey canvas of its box's size.
 QImage renderLayer(const Layer &layer)
 {
-    QImage canvas(std::max(1, layer.width()), std::max(1, layer.height()),
-                  QImage::Format_RGB32);
+    QImage canvas(std::max(1, layer.width()), std::max(1, layer.height()), QImage::Format_RGB32);
     canvas.fill(qRgb(128, 128, 128));
     QPainter p(&canvas);
     layer.paint(p);
@@ -133,12 +132,15 @@ void TestStage::fitRule_data()
     QTest::addColumn<QSize>("expected");
     QTest::newRow("wide_picture_in_eyes_box_limited_by_height")
         << QSize(100, 50) << QSize(166, 36) << QSize(72, 36);
-    QTest::newRow("small_picture_enlarged_to_same") << QSize(20, 10) << QSize(166, 36) << QSize(72, 36);
+    QTest::newRow("small_picture_enlarged_to_same")
+        << QSize(20, 10) << QSize(166, 36) << QSize(72, 36);
     QTest::newRow("square_in_mouth_box") << QSize(30, 30) << QSize(81, 45) << QSize(45, 45);
-    QTest::newRow("wide_fits_by_width_trunc") << QSize(200, 50) << QSize(166, 100) << QSize(166, 41);
+    QTest::newRow("wide_fits_by_width_trunc")
+        << QSize(200, 50) << QSize(166, 100) << QSize(166, 41);
     QTest::newRow("tall_fits_by_height") << QSize(50, 100) << QSize(166, 36) << QSize(18, 36);
     QTest::newRow("tall_limited_by_width") << QSize(40, 100) << QSize(10, 100) << QSize(10, 25);
-    QTest::newRow("thirds_truncate_toward_zero") << QSize(3, 2) << QSize(100, 100) << QSize(100, 66);
+    QTest::newRow("thirds_truncate_toward_zero")
+        << QSize(3, 2) << QSize(100, 100) << QSize(100, 66);
     QTest::newRow("zero_width_box") << QSize(10, 10) << QSize(0, 36) << QSize();
     QTest::newRow("negative_height_box") << QSize(10, 10) << QSize(106, -24) << QSize();
     QTest::newRow("empty_picture") << QSize(0, 0) << QSize(50, 50) << QSize();
@@ -410,11 +412,16 @@ void TestStage::loadErrors_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("expectedText"); // empty: no error
-    QTest::newRow("missing_file_names_full_path_and_reason") << "missing" << "n'existe pas";
-    QTest::newRow("folder_named_like_a_part") << "folder" << "dossier";
-    QTest::newRow("png_under_a_bmp_name") << "png" << "n'est pas une image bitmap valide";
-    QTest::newRow("truncated_bitmap") << "truncated" << "n'est pas une image bitmap valide";
-    QTest::newRow("zero_byte_file_is_an_empty_picture") << "empty" << "";
+    QTest::newRow("missing_file_names_full_path_and_reason") << "missing"
+                                                             << "n'existe pas";
+    QTest::newRow("folder_named_like_a_part") << "folder"
+                                              << "dossier";
+    QTest::newRow("png_under_a_bmp_name") << "png"
+                                          << "n'est pas une image bitmap valide";
+    QTest::newRow("truncated_bitmap") << "truncated"
+                                      << "n'est pas une image bitmap valide";
+    QTest::newRow("zero_byte_file_is_an_empty_picture") << "empty"
+                                                        << "";
 }
 
 void TestStage::loadErrors()
@@ -446,8 +453,8 @@ void TestStage::loadErrors()
     } catch (const QuiroError &e) {
         QVERIFY2(!expectedText.isEmpty(), qPrintable(e.message()));
         QVERIFY2(e.message().contains(fullPath("Faces/X.bmp")), qPrintable(e.message()));
-        QVERIFY2(e.message().startsWith(QStringLiteral("Impossible d'ouvrir"))
-                     || e.message().startsWith(QStringLiteral("Le fichier")),
+        QVERIFY2(e.message().startsWith(QStringLiteral("Impossible d'ouvrir")) ||
+                     e.message().startsWith(QStringLiteral("Le fichier")),
                  qPrintable(e.message()));
         QVERIFY2(e.message().contains(expectedText), qPrintable(e.message()));
         QCOMPARE(layer.picture(), previous.convertToFormat(QImage::Format_RGB32));
@@ -576,7 +583,7 @@ void TestStage::activationLoadsTheDefaultAvatarInOrder()
         const QString layerName = load.section(u':', 0, 0);
         const QString part = load.section(u':', 1);
         const auto found = std::find_if(kLayerSpecs.begin(), kLayerSpecs.end(),
-                                       [&](const LayerSpec &l) { return layerName == l.name; });
+                                        [&](const LayerSpec &l) { return layerName == l.name; });
         QVERIFY(found != kLayerSpecs.end());
         QCOMPARE(editor.layer(found->id).picture().pixel(5, 5), folder.colourOf(part));
     }
@@ -611,13 +618,15 @@ void TestStage::activationCourses()
 
     RecordingDesktop desktop;
     Editor editor(desktop);
-    const QImage builtinHead = makePartImage(191, 191, 0x546D8E, QRect(5, 5, 180, 180), qRgb(250, 180, 0));
+    const QImage builtinHead =
+        makePartImage(191, 191, 0x546D8E, QRect(5, 5, 180, 180), qRgb(250, 180, 0));
     editor.layer(LayerId::Tete).setPicture(builtinHead);
     runGuarded(desktop, [&] { editor.activate(); });
 
     QCOMPARE(desktop.errors.size(), missing.isEmpty() ? 0 : 1);
     if (!missing.isEmpty())
-        QVERIFY2(desktop.errors.first().contains(folder.facesPath(missing)), qPrintable(desktop.errors.first()));
+        QVERIFY2(desktop.errors.first().contains(folder.facesPath(missing)),
+                 qPrintable(desktop.errors.first()));
     // The reset's state always comes first.
     QCOMPARE(editor.finalSize(), QSize(345, 385));
     QCOMPARE(editor.layer(LayerId::Di).height(), 145);
@@ -779,8 +788,8 @@ void TestStage::failedStartGivesStatusOne_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("normal_end_keeps_the_loop_status") << 0 << 7 << QString();
     QTest::newRow("error_shown_and_status_1") << 1 << 1 << QStringLiteral("Pas de fenêtre.");
-    QTest::newRow("out_of_memory_shown_and_status_1") << 2 << 1
-                                                      << QStringLiteral("Mémoire insuffisante.");
+    QTest::newRow("out_of_memory_shown_and_status_1")
+        << 2 << 1 << QStringLiteral("Mémoire insuffisante.");
     QTest::newRow("unknown_failure_empty_box_and_status_1") << 3 << 1 << QString();
 }
 

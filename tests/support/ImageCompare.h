@@ -66,7 +66,8 @@ inline QString firstPixelDifference(const QImage &a, const QImage &b)
 // Empty when `back` shows `expected` (any pixel format): alpha 0 exactly
 // where expected has alpha 0, and the same colour and alpha elsewhere.
 // `colourTolerance` is the largest difference allowed per colour channel.
-inline QString firstAlphaDifference(const QImage &expected, const QImage &back, int colourTolerance = 0)
+inline QString firstAlphaDifference(const QImage &expected, const QImage &back,
+                                    int colourTolerance = 0)
 {
     const QImage a = expected.convertToFormat(QImage::Format_ARGB32);
     const QImage b = back.convertToFormat(QImage::Format_ARGB32);

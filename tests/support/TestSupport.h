@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Desktop.h"
 #include "base/QuiroError.h"
+#include "editor/Desktop.h"
 
 #include <QDir>
 #include <QHash>
@@ -92,4 +92,3 @@ private:
 };
 
 } // namespace quiro::test
-

@@ -14,8 +14,7 @@
 
 namespace quiro::test {
 
-template<typename DesktopType = RecordingDesktop>
-struct WindowSession
+template <typename DesktopType = RecordingDesktop> struct WindowSession
 {
     WorkingFolder folder;
     DesktopType desktop;
@@ -32,10 +31,7 @@ struct WindowSession
     }
     Editor &editor() { return window->editor(); }
     const Layer &layer(LayerId id) { return editor().layer(id); }
-    QAction *action(const char *name)
-    {
-        return window->findChild<QAction *>(QLatin1String(name));
-    }
+    QAction *action(const char *name) { return window->findChild<QAction *>(QLatin1String(name)); }
 };
 
 } // namespace quiro::test

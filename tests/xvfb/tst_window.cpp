@@ -23,7 +23,10 @@ using namespace quiro;
 
 namespace {
 
-bool withWindowManager() { return qEnvironmentVariableIsSet("QUIRO_TEST_WM"); }
+bool withWindowManager()
+{
+    return qEnvironmentVariableIsSet("QUIRO_TEST_WM");
+}
 
 void xdotool(const QStringList &args)
 {
@@ -33,7 +36,10 @@ void xdotool(const QStringList &args)
     QCOMPARE(p.exitCode(), 0);
 }
 
-QString number(int v) { return QString::number(v); }
+QString number(int v)
+{
+    return QString::number(v);
+}
 
 // Where the X server has a window now. Under a window manager, Qt hears of a
 // move the manager makes only when it ends.
@@ -55,7 +61,10 @@ QPoint placeOnServer(WId id)
 }
 
 // Lets the program handle what the X server sent, for a while.
-void settle(int ms) { QTest::qWait(ms); }
+void settle(int ms)
+{
+    QTest::qWait(ms);
+}
 
 // Share of identical pixels between two pictures of the same size.
 double sameShare(const QImage &a, const QImage &b)
@@ -214,10 +223,9 @@ void TestWindow::opensUndecoratedAtItsPlaceShowingTheDefaultAvatar()
     QCOMPARE(editor.currentLabel(), QStringLiteral("- - -"));
 
     // What the screen shows at the window's place is what the window draws.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        sameShare(window.screen()->grabWindow(0, 487, 96, 1005, 683).toImage(),
-                  window.grab().toImage()) > 0.98,
-        3000);
+    QTRY_VERIFY_WITH_TIMEOUT(sameShare(window.screen()->grabWindow(0, 487, 96, 1005, 683).toImage(),
+                                       window.grab().toImage()) > 0.98,
+                             3000);
     const QImage onScreen = window.screen()->grabWindow(0, 487, 96, 1005, 683).toImage();
     // And the head is on the stage, not the window colour.
     QVERIFY(onScreen.pixel(183, 217) != qRgb(82, 104, 118));
@@ -538,10 +546,11 @@ void TestWindow::transparentPngReadsBackWithAlpha()
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("Image01.png")), 10000);
         QTRY_VERIFY(!QApplication::activeModalWidget());
     }
-    const QImage written = QImage(QStringLiteral("Image01.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage written =
+        QImage(QStringLiteral("Image01.png")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(written.size(), QSize(345, 385));
     QVERIFY(written.hasAlphaChannel());
-    QCOMPARE(qAlpha(written.pixel(2, 384)), 0);   // nothing drawn at the bottom-left corner
+    QCOMPARE(qAlpha(written.pixel(2, 384)), 0);     // nothing drawn at the bottom-left corner
     QCOMPARE(qAlpha(written.pixel(183, 217)), 255); // the head
     transparent->setChecked(false);
 }
