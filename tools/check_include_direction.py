@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a source file includes a header from a folder above its own.
 
 The program's folders are layered, and includes may only point down:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the editor needs to build, run and test,
 # only those that are missing. Needs root (or sudo) when something is missing.
 set -euo pipefail
@@ -9,7 +10,7 @@ packages=(
     libjpeg62-turbo-dev libgif-dev zlib1g-dev libimagequant-dev libxxhash-dev
     fonts-liberation2 fonts-comic-neue
     xvfb xauth openbox xdotool xclip x11-utils imagemagick optipng
-    libbenchmark-dev clang libclang-rt-14-dev llvm-14
+    libbenchmark-dev clang clang-format libclang-rt-14-dev llvm-14
     dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Write BMP files the way real tools write them, for the decoder's compatibility test.
 
 Usage: make_compat_bmps.py [--sources DIR] DIRECTORY

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Write seed inputs for fuzzing the design reader: valid designs, designs
 broken in the ways the reader must refuse, and PNG files carrying a design in
 a text chunk (and one carrying none).

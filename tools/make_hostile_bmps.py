@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Write a corpus of malformed BMP files, each named after the trap it sets.
 
 Usage: make_hostile_bmps.py [--valid] DIRECTORY

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time renderer: part files, built-in pictures, catalogue strip, shoe
 // picker, the help page's picture, and on request a contact sheet for
 // reviewing the artwork.

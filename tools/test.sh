@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test, in three stages:
 #  1. normal: the optimised build; headless tests under the offscreen
 #     platform, real-window tests under their own Xvfb with a window manager.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the part pictures: the SVG sources in assets/parts/ that the build
 renders into the 152 part files.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the part pictures as SVG, by default into assets/parts/.
 
     python3 -m assets.draw [--check] [--out FOLDER] [family ...]

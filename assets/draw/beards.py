@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Beards (Ba1..Ba9) on the Ba layer's canvas, round the default head.
 
 The head's chin is at y = 129 here. The mouth layer lies underneath (its box

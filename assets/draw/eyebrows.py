@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Eyebrows (So1..So20) on the So layer's canvas.
 
 The eyes below are centred near x = 46 and x = 116 here, their tops near

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Eyes (Oe1..Oe20): a pair on the Oe layer's canvas, on either side of the
 head's middle.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Where each layer's box lies on the stage, read from stage/StageTables.h.
 
 A part is drawn on a canvas the size of its layer's box at reset, so that it

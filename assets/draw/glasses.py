@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Glasses (Lu1..Lu8) on the Lu layer's canvas, over the eyes.
 
 The eyes are centred near (66, 46) and (137, 46) here. Temples run out to

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Hair (Ch1..Ch27) on the Ch layer's canvas, round the default head.
 
 Brows start near y 120 here and the eyes reach the head's sides, so fringes

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Hats (Ca1..Ca19) on the Ca layer's canvas, over the default head.
 
 The head's top is at y 62 here and the hats are symmetric about its middle,

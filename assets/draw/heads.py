@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Heads (Face1..Face9): discs filling the Tete layer's box, each with a rim
 of a darker shade of its own hue, a crescent of shade on the lower right and
 a small shine on the upper left. Face3 is the default head's colour.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Items (Di1..Di17) on the Di layer's canvas, under the default head.
 
 The chin ends near (167, 73) here and the mouth spans x 125..206, y 16..61,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Mouths (Bo1..Bo20) on the Bo layer's canvas, centred on the head's middle.
 
 An open mouth is described by its top and bottom edges as functions of x,

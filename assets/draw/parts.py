@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A part file's drawing: its name, its canvas and the function that draws it."""
 
 from dataclasses import dataclass

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shoes (Souliers, Souliers2) on the Sou layer's canvas, under the head: a
 pair of canvas sneakers, toes outward, red or blue.
 """

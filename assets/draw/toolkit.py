@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The SVG vocabulary every part family is drawn with.
 
 Each helper returns one SVG element as text; a drawing is a list of such

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the editor's hot paths, measured in-process with Google Benchmark:
 //  - one adjustment tick with the synchronous repaint of the stage, after
 //    0 to 100,000 ticks already made in the same session;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a cartoon-like 345 x 385 picture and our four encodings of it into a
 // folder, and prints how long each encoder takes. Then renders real avatars
 // with the editor (opaque and on a transparent background, with and without

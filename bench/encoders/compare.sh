@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compares our encoders with ImageMagick's convert and with optipng on one
 # cartoon-like 345 x 385 picture, then our PNG writer on real avatars at the
 # four final sizes (opaque and transparent, with and without sign board text)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sets our DEFLATE encoder beside zlib and libdeflate at each of their
 // levels, on the very rows our PNG writer compresses for an opaque avatar
 // (RGB, every row unfiltered), and beside optipng -o2's compressed bytes for

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory (VmHWM, the kernel's maxrss of the exited process), side by side
 # in one run: a session that loads every part once against a bare Qt Widgets
 # window with one label. Both on a private Xvfb with openbox, from the

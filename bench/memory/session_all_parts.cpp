@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A session that loads every part once: the editor as main() starts it, the
 // default avatar drawn, then a press on every column of the catalogue strip
 // and on both shoe tiles, each followed by its repaint; then the process exits.

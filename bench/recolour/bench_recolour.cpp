@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times recolour() on every part file of a Faces folder (the build's by
 // default), each to a dark, a mid and a light colour, and prints the median
 // time per call over all parts, the slowest part, and mainColour() alone.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cold start, side by side in one run: the editor up to the default avatar
 # drawn, against a bare Qt Widgets window with one label. Runs both
 # alternately on a private Xvfb with openbox, from the working folder. A third

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference: a bare Qt Widgets window showing one label, up to its first
 // paint; then the process exits. At that paint it prints "drawn" and the
 // monotonic clock in nanoseconds on standard output, like the editor's.

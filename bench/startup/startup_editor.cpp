@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cold start of the editor, as main() does it, up to the first paint of the
 // window showing the default avatar; then the process exits. At that paint it
 // prints "drawn" and the monotonic clock in nanoseconds on standard output,

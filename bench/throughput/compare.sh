@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Batch throughput and peak memory of the command line, side by side in one
 # run, printed as one small table:
 #  - avatars per second for 1,000 words (membre0000..membre0999) written as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Press-and-hold adjustment: the limit table walked tick by tick, the tick
 // handler of the editor, and the hold controls under real presses and time.
 #include "adjust/LimitTable.h"

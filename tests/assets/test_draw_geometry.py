@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The drawing package's reading of the stage table (assets/draw/geometry.py):
 the reset box rule, and a loud failure on a table it cannot read."""
 

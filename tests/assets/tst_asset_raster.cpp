@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer's raster helpers on tiny pictures made here: thresholding, key
 // choice, and the BMP and JPEG files it writes, read back byte by byte.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random avatars, avatars from a word, locks, the keyboard control of the
 // current element, and element colours, through the editor and the window.
 #include "app/MainWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry point: any input must either decode or throw InvalidBitmap, never crash,
 // read outside the buffer or hang. A decoded picture must be what the decoder promises.
 #include "stage/BmpDecoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP files as real tools write them load as the picture those tools show. The corpus is made
 // at test time: tools/make_compat_bmps.py has ImageMagick and Pillow write it, this test adds
 // Qt's own writer, and ImageMagick decodes every file once as the reference. Each file goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picking parts: presses on the catalogue strip and the shoe picker, through
 // the real press handlers of the main window.
 #include "app/MainWindow.h"

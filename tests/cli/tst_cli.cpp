@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures made from the command line, with no display: exit statuses, the
 // same pixels as the editor's own export, words made into safe file names.
 #include "editor/Editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry point for the design reader: any bytes, as a design file or
 // as a PNG carrying one, must be read or refused with an error, never crash,
 // hang or read outside the buffer. A design that is read must write and read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping an avatar: design files written and opened again, the checks that
 // keep a bad file from changing anything, the history of steps with undo and
 // redo, and the window's menu and shortcuts for them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Final size, stage snapshot, preview, clipboard and the saved picture,
 // driven through the real slider, radio buttons and save button.
 #include "app/MainWindow.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The size slider, the clipboard and the save button in a real window on an X
 # server (run through tests/xvfb/xvfb-run.sh, with a window manager):
 #  - the slider has the keyboard focus at start: Down chooses 345 x 385;

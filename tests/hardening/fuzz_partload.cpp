@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry point for the whole part-file loading path: the bytes are
 // put in a file, which the part loader reads and decodes (under the same
 // allocation limit as the program), and the picture goes into a layer of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile part files and long use, end to end through the main window: every
 // malformed file pressed on the catalogue strip gives a French error naming it
 // and leaves the layer as it was, and thousands of ticks, loads and saves leave

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's command line with no display at all: --help and --version
 # answer and exit 0, a wrong command line prints the usage on stderr and
 # exits 2. None of them may try to open a window (Qt would abort without a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package built by cpack: its name, its dependencies (computed from
 # the binary, plus the fonts), its files, and lintian's verdict (no error, no
 # warning). The unpacked package runs from wherever it is unpacked.

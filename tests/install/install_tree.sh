@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a temporary prefix: every file where a desktop looks
 # for it, and each one valid by the desktop's own checkers.
 # Usage: install_tree.sh <cmake> <build dir> <app id>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program in a real window (run through tests/xvfb/xvfb-run.sh):
 # installed into a temporary prefix, then moved elsewhere, so nothing may
 # depend on where it was installed. Every run starts in a folder of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an installed program needs, without a window system: the command
 // line, where part files and the help page are found when the working
 // directory has none, and a save in a working folder that cannot be written.

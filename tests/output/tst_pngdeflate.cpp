@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/Encoders.h"
 #include "output/PngDeflate.h"
 #include "tests/support/ImageCompare.h"

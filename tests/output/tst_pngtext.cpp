@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text chunks in our PNG files: written by encodePng, found again by
 // readPngText, ignored by other readers; and readPngText on damaged, hostile
 // or foreign input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recolouring a part picture: the main colour family moves to the chosen
 // colour with its shading, everything else stays exactly as it was.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // With-or-without toggles, the sign board with its two lines, the pole and
 // the hand, driven through the real widgets of the main window.
 #include "app/MainWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stage: display rules of the layers, part files, reset and activation.
 #include "app/Launch.h"
 #include "app/MainWindow.h"

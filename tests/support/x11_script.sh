@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared start of the real-window test scripts; sourced, after `set -euo pipefail`.
 # Gives a private folder $work (removed at exit, with the programs started
 # into app_pid and other_pid stopped), `fail MESSAGE` (prints the program's

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test in a mount namespace of its own, so that it can mount small file
 # systems (a full disk, a read-only one) without touching the machine's. Root
 # keeps its own users (the test runs some writers as an ordinary user); anyone

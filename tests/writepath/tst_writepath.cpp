@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the program writes goes through one write path. Each writer (a
 // picture from --output in every format, a batch's picture and its index, the
 // editor's picture and design saves) meets each kind of thing that can stand

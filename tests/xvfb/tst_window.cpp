@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor in a real window on an X server, with the real part files of
 // the working folder: with a window manager, as on a desktop, and without.
 // Every press and drag here is a real one, sent through the X server.

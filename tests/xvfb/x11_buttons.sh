@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's own buttons in the real program on an X server (run through
 # tests/xvfb/xvfb-run.sh, with a window manager), each pressed with a real
 # click:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a private Xvfb display of 1600 x 900 (or --screen WxH),
 # with openbox as window manager unless --no-wm is given.
 # Usage: xvfb-run.sh [--no-wm] [--screen WxH] command...
