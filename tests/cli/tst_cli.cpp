@@ -3,6 +3,7 @@
 // same pixels as the editor's own export, words made into safe file names.
 #include "editor/Editor.h"
 #include "editor/Guard.h"
+#include "output/BatchNames.h"
 #include "output/Encoders.h"
 #include "output/PngText.h"
 #include "output/SizeTable.h"
@@ -181,6 +182,8 @@ class TestCli : public QObject
     Q_OBJECT
 
 private slots:
+    void batchNamesAsDocumented_data();
+    void batchNamesAsDocumented();
     void exitStatuses_data();
     void exitStatuses();
     void sameAsTheEditorsExport_data();
@@ -202,6 +205,27 @@ private slots:
     void hugeBoxesCostWhatTheStageShows_data();
     void hugeBoxesCostWhatTheStageShows();
 };
+
+// The names README gives as examples: the word's letters folded to ASCII and
+// the first 12 hexadecimal digits of the SHA-256 of its bytes.
+void TestCli::batchNamesAsDocumented_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("accented_word_as_png")
+        << QStringLiteral("Élodie") << int(ExportFormat::Png) << "elodie-e822264df3c0.png";
+    QTest::newRow("path_as_gif") << QStringLiteral("../x") << int(ExportFormat::Gif)
+                                 << "x-d6b96a97d147.gif";
+}
+
+void TestCli::batchNamesAsDocumented()
+{
+    QFETCH(QString, word);
+    QFETCH(int, format);
+    QFETCH(QString, name);
+    QCOMPARE(pictureNameForWord(word.toUtf8(), ExportFormat(format)), name);
+}
 
 void TestCli::exitStatuses_data()
 {

@@ -97,6 +97,7 @@ private slots:
     void roundTripGivesTheSameStage_data();
     void roundTripGivesTheSameStage();
     void fileNamesEveryPartPlainly();
+    void boxRangeEndsOpenUnchanged();
     void exportedPngCarriesItsDesign();
     void badFileChangesNothing_data();
     void badFileChangesNothing();
@@ -616,6 +617,42 @@ void TestDesign::shortcutsSaveAndOpenThroughTheDialog()
     QTest::keyClick(s.window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(s.editor().history().count(), steps);
     QVERIFY(s.desktop.errors.isEmpty());
+}
+
+// The ends of the ranges a design allows open as they are written: no box
+// value is clamped, no element code moved.
+void TestDesign::boxRangeEndsOpenUnchanged()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    RecordingDesktop desktop;
+    Editor editor(desktop);
+    editor.activate();
+    QJsonObject root = QJsonDocument::fromJson(designToJson(editor.design())).object();
+    QJsonArray layers = root.value(QLatin1String("layers")).toArray();
+    for (qsizetype i = 0; i < layers.size(); ++i) {
+        QJsonObject layer = layers[i].toObject();
+        if (layer.value(QLatin1String("layer")).toString() != QLatin1String("Ca"))
+            continue;
+        layer.insert(QStringLiteral("left"), 32767);
+        layer.insert(QStringLiteral("top"), -32768);
+        layer.insert(QStringLiteral("width"), 32767);
+        layer.insert(QStringLiteral("height"), -32768);
+        layers[i] = layer;
+    }
+    root.insert(QStringLiteral("layers"), layers);
+    QJsonObject current = root.value(QLatin1String("current")).toObject();
+    current.insert(QStringLiteral("element"), 8);
+    root.insert(QStringLiteral("current"), current);
+
+    const Design design = designFromJson(QJsonDocument(root).toJson());
+    const Box hatBox{32767, -32768, 32767, -32768};
+    QCOMPARE(design.layers[size_t(LayerId::Ca)].box, hatBox);
+    QCOMPARE(design.currentElement, 8);
+    editor.openDesign(design);
+    QCOMPARE(editor.layer(LayerId::Ca).box(), hatBox);
+    QCOMPARE(editor.currentElement(), 8);
+    QCOMPARE(editor.design().layers[size_t(LayerId::Ca)].box, hatBox);
 }
 
 QTEST_MAIN(TestDesign)

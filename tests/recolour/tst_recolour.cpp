@@ -381,6 +381,25 @@ private slots:
         QCOMPARE(quiro::mainColour(paint(key, patches).picture, key), expected);
     }
 
+    // The outline threshold from both sides: a channel of 39 at most is ink
+    // and never moves; from 40 on, a grey is a grey and a red is a colour.
+    void outlineThresholdIsForty_data()
+    {
+        QTest::addColumn<QRgb>("colour");
+        QTest::addColumn<int>("role");
+        QTest::newRow("grey_39_is_an_outline") << qRgb(39, 39, 39) << int(ColourRole::Outline);
+        QTest::newRow("grey_40_is_a_grey") << qRgb(40, 40, 40) << int(ColourRole::Neutral);
+        QTest::newRow("red_39_is_an_outline") << qRgb(39, 0, 0) << int(ColourRole::Outline);
+        QTest::newRow("red_40_is_a_colour") << qRgb(40, 0, 0) << int(ColourRole::Coloured);
+    }
+
+    void outlineThresholdIsForty()
+    {
+        QFETCH(QRgb, colour);
+        QFETCH(int, role);
+        QCOMPARE(int(colourRole(colour, kMagenta)), role);
+    }
+
     // The target itself is the key colour: the main colour takes the nearest
     // colour one step away instead of becoming a hole.
     void targetEqualToTheKeyIsNudged()
