@@ -3,18 +3,31 @@
 
 namespace quiro {
 
-std::optional<LayerId> adjustedLayer(int elementCode)
+namespace {
+
+const ElementLimits *limitsOf(Element element)
 {
-    if (elementCode < 1 || elementCode > 8)
-        return std::nullopt;
-    return kElements[size_t(elementCode)].layer;
+    for (const ElementLimits &row : kLimitTable)
+        if (row.element == element)
+            return &row;
+    return nullptr;
 }
 
-std::optional<Box> adjustStep(int elementCode, HoldAction action, const Box &box)
+} // namespace
+
+std::optional<LayerId> adjustedLayer(Element element)
 {
-    if (elementCode < 1 || elementCode > 8)
+    if (!limitsOf(element))
         return std::nullopt;
-    const ElementLimits &row = kLimitTable[size_t(elementCode - 1)];
+    return elementSpec(element).layer;
+}
+
+std::optional<Box> adjustStep(Element element, HoldAction action, const Box &box)
+{
+    const ElementLimits *limits = limitsOf(element);
+    if (!limits)
+        return std::nullopt;
+    const ElementLimits &row = *limits;
     Box b = box;
     switch (action) {
     case HoldAction::Grow:

@@ -3,6 +3,9 @@
 
 #include "app/PictureControl.h"
 #include "app/SpeedButton.h"
+#include "app/TableTexts.h"
+#include "app/ToggleButtons.h"
+#include "catalogue/CatalogueTable.h"
 #include "catalogue/HitTest.h"
 #include "stage/StageTables.h"
 
@@ -52,10 +55,11 @@ constexpr ControlName kNames[] = {
     {"SpeedButton11", "Main gauche", "Montre ou cache la main levée."},
     {"SpeedButton10", "Pancarte", "Montre ou cache la pancarte et son manche."},
     {"SpeedButton1", "Aide", "Ouvre la page d'aide."},
-    {"TrackBar1", "Taille de l'image finale",
-     "En haut : pas de taille choisie ; puis 345 x 385, 256 x 300, 173 x 193 et 115 x 128."},
-    {"Edit1", "Ligne 1 de la pancarte", "25 caractères au plus."},
-    {"Edit2", "Ligne 2 de la pancarte", "25 caractères au plus."},
+    // The slider's description and the sign lines' are made from their tables
+    // (see setAccessibleNames).
+    {"TrackBar1", "Taille de l'image finale", nullptr},
+    {"Edit1", "Ligne 1 de la pancarte", nullptr},
+    {"Edit2", "Ligne 2 de la pancarte", nullptr},
     {"RadioGroup1", "Choix pour sauvegardes", nullptr},
     {"SavVisu", "Sauve l'image", "Enregistre l'image finale sous Image01 dans le dossier courant."},
     {"SpeedButton15", "Fermer", "Ferme l'éditeur."},
@@ -98,8 +102,17 @@ void nameControlsForScreenReaders(QWidget *window)
                 control->setAccessibleDescription(QString::fromUtf8(entry.description));
         }
     }
-    for (const ToggleSpec &toggle : kToggles) {
-        if (QWidget *button = window->findChild<QWidget *>(QLatin1String(toggle.button))) {
+    const auto describe = [window](const char *objectName, const QString &description) {
+        if (QWidget *control = window->findChild<QWidget *>(QLatin1String(objectName)))
+            control->setAccessibleDescription(description);
+    };
+    describe("TrackBar1", QStringLiteral("En haut : pas de taille choisie ; puis %1.")
+                              .arg(joinedList(finalSizeTexts(), QStringLiteral(" et "))));
+    const QString lineLimit = QStringLiteral("%1 caractères au plus.").arg(kMaxSignLineLength);
+    describe("Edit1", lineLimit);
+    describe("Edit2", lineLimit);
+    for (const ToggleButton &toggle : kToggleButtons) {
+        if (QWidget *button = window->findChild<QWidget *>(QLatin1String(toggle.objectName))) {
             button->setAccessibleName(
                 QStringLiteral("Avec ou sans : %1").arg(QString::fromUtf8(toggle.caption)));
             button->setAccessibleDescription(
@@ -113,23 +126,19 @@ QString stripPlaceDescription(int x, int y)
     const CatalogueHit hit = catalogueHitTest(x, y);
     if (!hit.hit)
         return {};
-    const QString element = QString::fromUtf8(kAvatarElements[size_t(hit.elementCode)].name);
-    if (hit.partFile.isEmpty())
+    const QString element = QString::fromUtf8(avatarElementSpec(avatarElementOf(hit.element)).name);
+    if (!hit.part)
         return element;
-    // "Faces//Ca7.bmp": the number after the prefix.
-    QString number = hit.partFile.section(u'/', -1).chopped(4);
-    while (!number.isEmpty() && !number.front().isDigit())
-        number.remove(0, 1);
-    return QStringLiteral("%1 n° %2").arg(element, number);
+    return QStringLiteral("%1 n° %2").arg(element).arg(hit.part->number());
 }
 
 QString shoePlaceDescription(int x, int y)
 {
-    const QString file = shoeHitTest(x, y);
-    if (file.isEmpty())
+    const std::optional<PartName> shoes = shoeHitTest(x, y);
+    if (!shoes)
         return {};
-    return file.contains(QLatin1String("Souliers2")) ? QStringLiteral("Souliers bleus")
-                                                     : QStringLiteral("Souliers rouges");
+    return *shoes == PartName(kShoesRight) ? QStringLiteral("Souliers bleus")
+                                           : QStringLiteral("Souliers rouges");
 }
 
 } // namespace quiro

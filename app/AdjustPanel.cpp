@@ -6,29 +6,13 @@
 #include "app/PictureControl.h"
 #include "app/ShapeControl.h"
 #include "app/SpeedButton.h"
+#include "app/ToggleButtons.h"
 #include "stage/Fonts.h"
 #include "stage/StageTables.h"
 
 #include <QLabel>
 
 namespace quiro {
-
-namespace {
-
-// Where each toggle sits on the panel, by slot (1 to 9).
-constexpr QRect kToggleBoxes[] = {
-    {8, 288, 73, 17},  // 1 hair
-    {88, 320, 57, 17}, // 2 eyebrows
-    {8, 320, 41, 17},  // 3 eyes
-    {80, 304, 65, 17}, // 4 mouth
-    {48, 320, 41, 17}, // 5 beard
-    {80, 288, 65, 17}, // 6 hat
-    {64, 336, 81, 17}, // 7 miscellaneous item
-    {8, 304, 73, 17},  // 8 glasses
-    {8, 352, 57, 19},  // 9 feet
-};
-
-} // namespace
 
 AdjustPanel::AdjustPanel(QWidget *parent) : PanelControl(kWindowColour, false, parent)
 {
@@ -59,9 +43,9 @@ AdjustPanel::AdjustPanel(QWidget *parent) : PanelControl(kWindowColour, false, p
               uiFont(11, true), kLime)
         ->setWordWrap(true);
 
-    addToggle(1); // hair
-    addToggle(6); // hat
-    addToggle(8); // glasses
+    addToggle(ToggleSlot::Hair);
+    addToggle(ToggleSlot::Hat);
+    addToggle(ToggleSlot::Glasses);
     SpeedButton *reset = makeButton(this, "BRaz", QStringLiteral("Remise à Zéro"),
                                     QRect(8, 376, 137, 19), blackFont(13), Qt::white);
     connect(reset, &SpeedButton::clicked, this, &AdjustPanel::resetClicked);
@@ -74,15 +58,15 @@ AdjustPanel::AdjustPanel(QWidget *parent) : PanelControl(kWindowColour, false, p
     lp.setColor(QPalette::Window, Qt::yellow);
     m_currentLabel->setPalette(lp);
 
-    addToggle(4); // mouth
-    addToggle(3); // eyes
-    addToggle(5); // beard
-    addToggle(2); // eyebrows
+    addToggle(ToggleSlot::Mouth);
+    addToggle(ToggleSlot::Eyes);
+    addToggle(ToggleSlot::Beard);
+    addToggle(ToggleSlot::Eyebrows);
     SpeedButton *hand = makeButton(this, "SpeedButton11", QStringLiteral("MainG"),
                                    QRect(8, 336, 57, 17), uiFont(13), kAqua);
     connect(hand, &SpeedButton::clicked, this, &AdjustPanel::handClicked);
-    addToggle(7); // miscellaneous item
-    addToggle(9); // feet
+    addToggle(ToggleSlot::Item);
+    addToggle(ToggleSlot::Feet);
     SpeedButton *sign = makeButton(this, "SpeedButton10", QStringLiteral("Pancarte"),
                                    QRect(64, 352, 81, 19), uiFont(13), kAqua);
     connect(sign, &SpeedButton::clicked, this, &AdjustPanel::signBoardClicked);
@@ -138,13 +122,13 @@ void AdjustPanel::addHoldControls()
     }
 }
 
-void AdjustPanel::addToggle(int slot)
+void AdjustPanel::addToggle(ToggleSlot slot)
 {
     // All in Liberation Sans 13 px, which stands in for MS Sans Serif and, on
     // the feet button, for Arial alike.
-    const ToggleSpec &toggle = toggleForSlot(slot);
-    SpeedButton *button = makeButton(this, toggle.button, QString::fromUtf8(toggle.caption),
-                                     kToggleBoxes[slot - 1], uiFont(13), kAqua);
+    const ToggleButton &toggle = toggleButton(slot);
+    SpeedButton *button = makeButton(this, toggle.objectName, QString::fromUtf8(toggle.caption),
+                                     toggle.box, uiFont(13), kAqua);
     connect(button, &SpeedButton::clicked, this, [this, slot] { emit toggleClicked(slot); });
 }
 

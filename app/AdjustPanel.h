@@ -25,14 +25,14 @@ public:
 signals:
     void holdStarted(HoldAction action);
     void holdEnded(HoldAction action);
-    void toggleClicked(int slot);
+    void toggleClicked(ToggleSlot slot);
     void resetClicked();
     void handClicked();
     void signBoardClicked();
 
 private:
     void addHoldControls();
-    void addToggle(int slot);
+    void addToggle(ToggleSlot slot);
 
     QLabel *m_currentLabel = nullptr;
 };

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
+#include "app/TableTexts.h"
 #include "base/FileName.h"
+#include "output/SizeTable.h"
 #include "stage/CharacterCount.h"
 #include "stage/Design.h"
 
@@ -24,6 +26,19 @@ namespace {
 const QString kProgram = QStringLiteral("quiro-avatars");
 constexpr qsizetype kLineWidth = 79;
 constexpr qsizetype kWidestNameColumn = 28;
+
+// "1 (345 x 385, par défaut), 2 (256 x 300), ..." for --size.
+QString sizeOptionText()
+{
+    QStringList positions;
+    const QStringList sizes = finalSizeTexts();
+    for (qsizetype i = 0; i < sizes.size(); ++i)
+        positions << QStringLiteral("%1 (%2%3)")
+                         .arg(i + 1)
+                         .arg(sizes[i], i == 0 ? QStringLiteral(", par défaut") : QString());
+    return QStringLiteral("La taille finale : %1.")
+        .arg(joinedList(positions, QStringLiteral(" ou ")));
+}
 
 // The program's own options, in the order --help lists them. An option is one
 // entry here and one field read in parseCommandLine().
@@ -48,26 +63,25 @@ struct ProgramOptions
                                            "défaut)."),
                             QStringLiteral("MOT")};
     QCommandLineOption line1{QStringLiteral("line1"),
-                             QStringLiteral("La ligne 1 de la pancarte (25 caractères au plus)."),
+                             QStringLiteral("La ligne 1 de la pancarte (%1 caractères au plus).")
+                                 .arg(kMaxSignLineLength),
                              QStringLiteral("TEXTE")};
     QCommandLineOption line2{QStringLiteral("line2"),
-                             QStringLiteral("La ligne 2 de la pancarte (25 caractères au plus)."),
+                             QStringLiteral("La ligne 2 de la pancarte (%1 caractères au plus).")
+                                 .arg(kMaxSignLineLength),
                              QStringLiteral("TEXTE")};
     QCommandLineOption noSign{QStringLiteral("no-sign"),
                               QStringLiteral("Sans la pancarte ni son manche.")};
     QCommandLineOption noHand{QStringLiteral("no-hand"), QStringLiteral("Sans la main.")};
-    QCommandLineOption size{QStringLiteral("size"),
-                            QStringLiteral("La taille finale : 1 (345 x 385, par défaut), 2 "
-                                           "(256 x 300), 3 (173 x 193) ou 4 (115 x 128)."),
-                            QStringLiteral("N")};
+    QCommandLineOption size{QStringLiteral("size"), sizeOptionText(), QStringLiteral("N")};
     QCommandLineOption transparent{
         QStringLiteral("transparent"),
         QStringLiteral("Fond transparent là où rien n'est dessiné (PNG et GIF).")};
     QCommandLineOption colour{
         QStringLiteral("colour"),
         QStringLiteral("La couleur d'un élément, par exemple cheveux=#8a5636 ; ÉLÉMENT parmi "
-                       "tete, yeux, sourcils, bouche, barbe, cheveux, chapeau, accessoire, "
-                       "lunettes, pieds. Peut être répétée."),
+                       "%1. Peut être répétée.")
+            .arg(avatarElementKeys().join(QStringLiteral(", "))),
         QStringLiteral("ÉLÉMENT=#RRVVBB")};
     QCommandLineOption words{QStringLiteral("words"),
                              QStringLiteral("Une image par mot de FICHIER (UTF-8, un mot par "
@@ -356,26 +370,27 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (parser.isSet(ours.size)) {
         bool ok = false;
         request.size = parser.value(ours.size).toInt(&ok);
-        if (!ok || request.size < 1 || request.size > 4)
-            return usageError(QStringLiteral("--size attend 1, 2, 3 ou 4."));
+        if (!ok || request.size < 1 || request.size > kSliderMaximum) {
+            QStringList positions;
+            for (int position = 1; position <= kSliderMaximum; ++position)
+                positions << QString::number(position);
+            return usageError(QStringLiteral("--size attend %1.")
+                                  .arg(joinedList(positions, QStringLiteral(" ou "))));
+        }
     }
     for (const QString &value : parser.values(ours.colour)) {
         const QString key = value.section(u'=', 0, 0);
-        int element = -1;
-        for (int e = 0; e < kAvatarElementCount; ++e)
-            if (key == QLatin1String(kAvatarElements[size_t(e)].key))
-                element = e;
-        if (element < 0)
-            return usageError(QStringLiteral("élément « %1 » inconnu pour --colour : tete, yeux, "
-                                             "sourcils, bouche, barbe, cheveux, chapeau, "
-                                             "accessoire, lunettes ou pieds.")
-                                  .arg(key));
+        const std::optional<AvatarElement> element = avatarElementOfKey(key.toUtf8().toStdString());
+        if (!element)
+            return usageError(
+                QStringLiteral("élément « %1 » inconnu pour --colour : %2.")
+                    .arg(key, joinedList(avatarElementKeys(), QStringLiteral(" ou "))));
         const std::optional<QRgb> rgb = colourFromHex(value.section(u'=', 1));
         if (!value.contains(u'=') || !rgb)
             return usageError(QStringLiteral("couleur « %1 » : elle s'écrit #RRVVBB, par exemple "
                                              "cheveux=#8a5636.")
                                   .arg(value.section(u'=', 1)));
-        request.colours[size_t(element)] = rgb;
+        request.colours[size_t(*element)] = rgb;
     }
     return commandLine;
 }

@@ -12,6 +12,7 @@
 #include "app/PictureControl.h"
 #include "app/SignBoardView.h"
 #include "app/SpeedButton.h"
+#include "catalogue/CatalogueTable.h"
 #include "editor/Desktop.h"
 #include "stage/BuiltinImage.h"
 #include "stage/Fonts.h"
@@ -74,10 +75,9 @@ MainWindow::MainWindow(Desktop &desktop, QWidget *parent)
     m_warmUp = std::async(std::launch::async, [] {
         for (const QFont &font : {uiFont(11), comicFont(24, true)})
             QFontMetrics(font).height();
-        for (const char *path : {kBlankPart})
-            prefetchPartFile(QString::fromLatin1(path));
+        prefetchPartFile(PartName(kBlankPart));
         for (const DefaultPart &part : kDefaultParts)
-            prefetchPartFile(QString::fromLatin1(part.path));
+            prefetchPartFile(PartName(part.part));
     });
 
     // Creation order is stacking order: pictures, labels and buttons first,
@@ -132,7 +132,7 @@ void MainWindow::buildStageAndStrip()
 
     m_strip = new PictureControl(this);
     m_strip->setObjectName(QStringLiteral("VuTous"));
-    m_strip->setGeometry(8, 408, 986, 263);
+    m_strip->setGeometry(8, 408, kStripWidth, kStripHeight);
 
     m_shoePicker = new PictureControl(this);
     m_shoePicker->setObjectName(QStringLiteral("Pi"));
@@ -213,7 +213,7 @@ void MainWindow::wireControls()
     connect(adjust, &AdjustPanel::holdEnded, this,
             guarded([&editor](HoldAction action) { editor.endHold(action); }));
     connect(adjust, &AdjustPanel::toggleClicked, this,
-            guarded([&editor](int slot) { editor.toggleSlot(slot); }));
+            guarded([&editor](ToggleSlot slot) { editor.toggleSlot(slot); }));
     connect(adjust, &AdjustPanel::resetClicked, this, guarded([&editor] { editor.reset(); }));
     connect(adjust, &AdjustPanel::handClicked, this, guarded([&editor] { editor.toggleHand(); }));
     connect(adjust, &AdjustPanel::signBoardClicked, this,
@@ -297,13 +297,12 @@ void MainWindow::buildCommands()
     });
     QMenu *locks = m_contextMenu->addMenu(QStringLiteral("Garder"));
     locks->setObjectName(QStringLiteral("locks"));
-    for (int e = 0; e < kAvatarElementCount; ++e) {
-        QAction *lock = locks->addAction(QString::fromUtf8(kAvatarElements[size_t(e)].name));
-        lock->setObjectName(QStringLiteral("lock_") +
-                            QLatin1String(kAvatarElements[size_t(e)].key));
+    for (const AvatarElementSpec &element : kAvatarElements) {
+        QAction *lock = locks->addAction(QString::fromUtf8(element.name));
+        lock->setObjectName(QStringLiteral("lock_") + QLatin1String(element.key));
         lock->setCheckable(true);
         connect(lock, &QAction::toggled, this,
-                [&editor, e](bool locked) { editor.setLocked(e, locked); });
+                [&editor, e = element.element](bool locked) { editor.setLocked(e, locked); });
     }
 
     m_contextMenu->addSeparator();
@@ -312,11 +311,11 @@ void MainWindow::buildCommands()
     colour->setObjectName(QStringLiteral("elementColour"));
     connect(colour, &QAction::triggered, this, [this] {
         runGuarded(m_desktop, [this] {
-            const int element = m_editor->currentElement();
+            const AvatarElement element = avatarElementOf(m_editor->currentElement());
             QColor shown = m_editor->elementColour(element);
             if (!shown.isValid()) {
                 // The dialog starts from the part's own main colour.
-                const Layer &l = m_editor->layer(kAvatarElements[size_t(element)].layer);
+                const Layer &l = m_editor->layer(avatarElementSpec(element).layer);
                 shown = mainColour(l.picture(), l.transparentColor());
             }
             if (const std::optional<QColor> chosen = m_desktop.askColour(shown))

@@ -67,9 +67,9 @@ public:
     // format and background: what the editor's save button writes.
     QByteArray picture()
     {
-        for (int e = 0; e < kAvatarElementCount; ++e)
-            if (const std::optional<QRgb> colour = m_request.colours[size_t(e)])
-                m_editor.setElementColour(e, QColor(*colour));
+        for (const AvatarElementSpec &element : kAvatarElements)
+            if (const std::optional<QRgb> colour = m_request.colours[size_t(element.element)])
+                m_editor.setElementColour(element.element, QColor(*colour));
         const bool withAlpha = m_request.transparent && (m_request.format == ExportFormat::Png ||
                                                          m_request.format == ExportFormat::Gif);
         const QByteArray bytes =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "stage/PartName.h"
 #include "stage/StageTables.h"
 
 #include <QByteArray>
@@ -12,12 +13,12 @@
 
 namespace quiro {
 
-// A random avatar: for each of the ten avatar elements (kAvatarElements) the
-// part it wears ("Ch12", or "Rien" for none) and the colour it is shown in,
-// when not its own.
+// A random avatar: for each of the ten avatar elements the part it wears
+// ("Ch12", or the blank part "Rien" for none) and the colour it is shown in,
+// when not its own; both by AvatarElement.
 struct AvatarRecipe
 {
-    std::array<QString, kAvatarElementCount> parts;
+    std::array<PartName, kAvatarElementCount> parts;
     std::array<std::optional<QRgb>, kAvatarElementCount> colours{};
     friend bool operator==(const AvatarRecipe &, const AvatarRecipe &) = default;
 };

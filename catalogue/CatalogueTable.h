@@ -27,9 +27,7 @@ struct CatalogueBand
     const char *name;
     int yFirst, yLast;
     int xFirst, xLast;
-    int elementCode;
-    const char *label; // UTF-8 text of Label7
-    LayerId layer;
+    Element element; // made current by a press, with its label; its layer loads the part
     const char *prefix;
     int firstNumber; // number of the part file loaded by column (row) 1
     BandAxis axis;
@@ -58,27 +56,23 @@ inline constexpr std::array<int, 9> kBeardBounds{640, 683, 726, 769, 812, 855, 8
 // the head-colour band is the left column below it; every other band starts
 // at X 124, right of the caption column.
 inline constexpr std::array<CatalogueBand, 11> kCatalogueBands{{
-    {"hair", 0, 42, 0, 985, 5, "Cheveu", LayerId::Ch, "Ch", 1, BandAxis::Columns,
-     detail::kHairBounds},
-    {"head", 51, 262, 0, 36, 0, "- - -", LayerId::Tete, "Face", 1, BandAxis::Rows,
-     detail::kHeadBounds},
-    {"upper eyebrows", 43, 61, 124, 985, 2, "Sourcil", LayerId::So, "So", 1, BandAxis::Columns,
+    {"hair", 0, 42, 0, 985, Element::Hair, "Ch", 1, BandAxis::Columns, detail::kHairBounds},
+    {"head", 51, 262, 0, 36, Element::Head, "Face", 1, BandAxis::Rows, detail::kHeadBounds},
+    {"upper eyebrows", 43, 61, 124, 985, Element::Eyebrows, "So", 1, BandAxis::Columns,
      detail::kEyebrowBounds},
-    {"lower eyebrows", 62, 78, 124, 985, 2, "Sourcil", LayerId::So, "So", 11, BandAxis::Columns,
+    {"lower eyebrows", 62, 78, 124, 985, Element::Eyebrows, "So", 11, BandAxis::Columns,
      detail::kEyebrowBounds},
-    {"upper eyes", 79, 99, 124, 985, 1, "Oeil", LayerId::Oe, "Oe", 1, BandAxis::Columns,
+    {"upper eyes", 79, 99, 124, 985, Element::Eyes, "Oe", 1, BandAxis::Columns, detail::kEyeBounds},
+    {"lower eyes", 100, 118, 124, 985, Element::Eyes, "Oe", 11, BandAxis::Columns,
      detail::kEyeBounds},
-    {"lower eyes", 100, 118, 124, 985, 1, "Oeil", LayerId::Oe, "Oe", 11, BandAxis::Columns,
-     detail::kEyeBounds},
-    {"mouths", 119, 139, 124, 985, 3, "Bouches", LayerId::Bo, "Bo", 1, BandAxis::Columns,
+    {"mouths", 119, 139, 124, 985, Element::Mouth, "Bo", 1, BandAxis::Columns,
      detail::kMouthBounds},
-    {"hats", 140, 177, 124, 985, 6, "Chapeau", LayerId::Ca, "Ca", 1, BandAxis::Columns,
-     detail::kHatBounds},
-    {"miscellaneous", 178, 225, 124, 985, 7, "Divers", LayerId::Di, "Di", 1, BandAxis::Columns,
+    {"hats", 140, 177, 124, 985, Element::Hat, "Ca", 1, BandAxis::Columns, detail::kHatBounds},
+    {"miscellaneous", 178, 225, 124, 985, Element::Item, "Di", 1, BandAxis::Columns,
      detail::kMiscBounds},
-    {"glasses", 229, 262, 124, 537, 8, "Lunettes", LayerId::Lu, "Lu", 1, BandAxis::Columns,
+    {"glasses", 229, 262, 124, 537, Element::Glasses, "Lu", 1, BandAxis::Columns,
      detail::kGlassesBounds},
-    {"beards", 229, 262, 597, 985, 4, "Barbe", LayerId::Ba, "Ba", 1, BandAxis::Columns,
+    {"beards", 229, 262, 597, 985, Element::Beard, "Ba", 1, BandAxis::Columns,
      detail::kBeardBounds},
 }};
 
@@ -108,10 +102,10 @@ inline constexpr int kCaptionColumnLast = 123;
 // The shoe picker: 82 x 41, two tiles.
 inline constexpr int kShoePickerWidth = 82;
 inline constexpr int kShoePickerHeight = 41;
-inline constexpr int kShoeLeftLastX = 40;   // X 0..40 loads the red shoes
-inline constexpr int kShoeRightFirstX = 42; // X 42..81 loads the blue shoes
-inline constexpr int kShoeDividerX = 39;    // where the picture draws its divider
-inline constexpr const char *kShoesLeft = "Faces//Souliers.bmp";
-inline constexpr const char *kShoesRight = "Faces//Souliers2.bmp";
+inline constexpr int kShoeLeftLastX = 40;               // X 0..40 loads the red shoes
+inline constexpr int kShoeRightFirstX = 42;             // X 42..81 loads the blue shoes
+inline constexpr int kShoeDividerX = 39;                // where the picture draws its divider
+inline constexpr const char *kShoesLeft = "Souliers";   // the red shoes' part
+inline constexpr const char *kShoesRight = "Souliers2"; // the blue shoes' part
 
 } // namespace quiro

@@ -2,7 +2,6 @@
 #include "catalogue/HitTest.h"
 
 #include "catalogue/CatalogueTable.h"
-#include "stage/PartFile.h"
 
 namespace quiro {
 
@@ -42,28 +41,26 @@ CatalogueHit catalogueHitTest(int x, int y)
         return {};
     CatalogueHit result;
     result.hit = true;
-    result.elementCode = b->elementCode;
-    result.label = QString::fromUtf8(b->label);
+    result.element = b->element;
     const int along = b->axis == BandAxis::Rows ? y : x;
     for (size_t n = 0; n < b->bounds.size(); ++n) {
         if (b->bounds[n] >= along) {
-            result.layer = b->layer;
-            result.partFile = partPath(b->prefix, b->firstNumber + int(n));
+            result.part = PartName::numbered(b->prefix, b->firstNumber + int(n));
             break;
         }
     }
     return result;
 }
 
-QString shoeHitTest(int x, int y)
+std::optional<PartName> shoeHitTest(int x, int y)
 {
     if (y <= 0)
-        return {};
+        return std::nullopt;
     if (x <= kShoeLeftLastX)
-        return QString::fromLatin1(kShoesLeft);
+        return PartName(kShoesLeft);
     if (x >= kShoeRightFirstX)
-        return QString::fromLatin1(kShoesRight);
-    return {};
+        return PartName(kShoesRight);
+    return std::nullopt;
 }
 
 } // namespace quiro

@@ -54,9 +54,9 @@ void Editor::setCurrentLabel(const QString &text)
     emit currentLabelChanged();
 }
 
-void Editor::loadPart(LayerId id, const QString &path)
+void Editor::loadPart(LayerId id, const PartName &part)
 {
-    layer(id).setPicture(loadPartFile(path), partNameOf(path));
+    layer(id).setPicture(loadPartFile(part), part);
 }
 
 Design Editor::design() const
@@ -71,10 +71,10 @@ Design Editor::design() const
     d.takenOff = m_takenOff;
     d.currentElement = m_currentElement;
     d.currentLabel = m_currentLabel;
-    for (int e = 0; e < kAvatarElementCount; ++e) {
-        const QColor colour = elementColour(e);
+    for (const AvatarElementSpec &element : kAvatarElements) {
+        const QColor colour = elementColour(element.element);
         if (colour.isValid())
-            d.colours[size_t(e)] = colour.rgb();
+            d.colours[size_t(element.element)] = colour.rgb();
     }
     d.word = m_word;
     return d;
@@ -92,9 +92,9 @@ void Editor::restore(const EditorState &state)
 {
     const Design &d = state.design;
     std::array<QColor, kLayerCount> colours;
-    for (int e = 0; e < kAvatarElementCount; ++e)
-        if (const std::optional<QRgb> rgb = d.colours[size_t(e)])
-            colours[size_t(kAvatarElements[size_t(e)].layer)] = QColor(*rgb);
+    for (const AvatarElementSpec &element : kAvatarElements)
+        if (const std::optional<QRgb> rgb = d.colours[size_t(element.element)])
+            colours[size_t(element.layer)] = QColor(*rgb);
     for (const LayerSpec &layerDef : kLayerSpecs) {
         Layer &l = layer(layerDef.id);
         const LayerDesign &wanted = d.layers[size_t(layerDef.id)];
@@ -154,8 +154,8 @@ void Editor::openDesign(const Design &design)
     for (const LayerSpec &layerDef : kLayerSpecs) {
         LayerDesign &l = wanted.design.layers[size_t(layerDef.id)];
         DecodedBitmap &picture = wanted.pictures[size_t(layerDef.id)];
-        if (!l.part.isEmpty())
-            picture = loadPartFile(partPathOf(l.part));
+        if (!l.part.isNull())
+            picture = loadPartFile(l.part);
         else if (layerDef.builtin)
             picture = {m_stage.builtinPicture(layerDef.id), false};
         // A layer that takes its picture's size keeps only its place.
@@ -189,9 +189,9 @@ void Editor::reset()
 
 void Editor::resetStage()
 {
-    m_currentElement = 0;
+    m_currentElement = Element::Head;
     m_word.clear();
-    for (const AvatarElement &element : kAvatarElements)
+    for (const AvatarElementSpec &element : kAvatarElements)
         layer(element.layer).setColour(QColor());
     m_held.fill(false);
     m_takenOff.fill(false);
@@ -205,7 +205,7 @@ void Editor::resetStage()
     layer(LayerId::P2).setVisible(false);
     signBoard().setVisible(false);
 
-    const QString blank = QString::fromLatin1(kBlankPart);
+    const PartName blank(kBlankPart);
     for (LayerId id : kBlankedByReset)
         loadPart(id, blank);
 }
@@ -215,7 +215,7 @@ void Editor::activate()
     m_finalSize = kStageSize;
     resetStage();
     for (const DefaultPart &part : kDefaultParts)
-        loadPart(part.id, QString::fromLatin1(part.path));
+        loadPart(part.id, PartName(part.part));
     layer(LayerId::Main).setVisible(true);
     layer(LayerId::P2).setVisible(true);
     signBoard().setVisible(true);
@@ -227,25 +227,23 @@ void Editor::pickFromCatalogue(int x, int y)
     if (!hit.hit)
         return;
     recorded(QStringLiteral("Choisir une partie"), [&] {
-        m_currentElement = hit.elementCode;
-        setCurrentLabel(hit.label);
-        if (hit.layer)
-            loadPart(*hit.layer, hit.partFile);
+        m_currentElement = hit.element;
+        setCurrentLabel(QString::fromUtf8(elementSpec(hit.element).label));
+        if (hit.part)
+            loadPart(elementSpec(hit.element).layer, *hit.part);
     });
 }
 
 void Editor::pickShoes(int x, int y)
 {
-    const QString file = shoeHitTest(x, y);
-    if (!file.isEmpty())
-        recorded(QStringLiteral("Choisir les souliers"), [&] { loadPart(LayerId::Sou, file); });
+    if (const std::optional<PartName> shoes = shoeHitTest(x, y))
+        recorded(QStringLiteral("Choisir les souliers"), [&] { loadPart(LayerId::Sou, *shoes); });
 }
 
-void Editor::selectElement(int code)
+void Editor::selectElement(Element element)
 {
-    const ElementSpec &element = kElements.at(size_t(code));
-    m_currentElement = element.code;
-    setCurrentLabel(QString::fromUtf8(element.label));
+    m_currentElement = element;
+    setCurrentLabel(QString::fromUtf8(elementSpec(element).label));
 }
 
 void Editor::startHold(HoldAction action)
@@ -307,41 +305,40 @@ void Editor::nudge(HoldAction action)
             if (const std::optional<Box> next = adjustStep(m_currentElement, action, l.box()))
                 l.setBox(*next);
         },
-        KeyboardElement0 + m_currentElement);
+        KeyboardElement0 + int(m_currentElement));
 }
 
 void Editor::pickNeighbourPart(int direction)
 {
     const PartFamily &family = familyOfElement(m_currentElement);
-    const QString prefix = QString::fromLatin1(family.prefix);
-    const QString shown = layer(family.layer).partName();
-    bool numbered = false;
-    const int number = shown.startsWith(prefix) ? shown.mid(prefix.size()).toInt(&numbered) : 0;
+    const PartName &shown = layer(family.layer).partName();
+    const bool ofFamily = shown.family() == QLatin1String(family.prefix);
+    const int number = ofFamily ? shown.number() : 0;
     int next = 0;
-    if (numbered && number >= 1 && number <= family.count)
+    if (number >= 1 && number <= family.count)
         next = (number - 1 + direction + family.count) % family.count + 1;
     else
         next = direction > 0 ? 1 : family.count;
-    const ElementSpec &element = kElements[size_t(m_currentElement)];
+    const ElementSpec &element = elementSpec(m_currentElement);
     recorded(QStringLiteral("Choisir une partie"), [&] {
         setCurrentLabel(QString::fromUtf8(element.label));
-        loadPart(family.layer, partPath(family.prefix, next));
+        loadPart(family.layer, PartName::numbered(family.prefix, next));
     });
 }
 
-QColor Editor::elementColour(int element) const
+QColor Editor::elementColour(AvatarElement element) const
 {
-    return layer(kAvatarElements.at(size_t(element)).layer).colour();
+    return layer(avatarElementSpec(element).layer).colour();
 }
 
 void Editor::setCurrentElementColour(const QColor &colour)
 {
-    setElementColour(m_currentElement, colour);
+    setElementColour(avatarElementOf(m_currentElement), colour);
 }
 
-void Editor::setElementColour(int element, const QColor &colour)
+void Editor::setElementColour(AvatarElement element, const QColor &colour)
 {
-    const LayerId id = kAvatarElements.at(size_t(element)).layer;
+    const LayerId id = avatarElementSpec(element).layer;
     recorded(colour.isValid() ? QStringLiteral("Couleur de l'élément")
                               : QStringLiteral("Couleur d'origine"),
              [&] { layer(id).setColour(colour.isValid() ? QColor(colour.rgb()) : QColor()); });
@@ -362,24 +359,24 @@ void Editor::applyRecipe(const AvatarRecipe &recipe, const QString &word)
     endAllHolds();
     // Every part file is read before anything changes.
     std::array<std::optional<DecodedBitmap>, kAvatarElementCount> pictures;
-    for (int e = 0; e < kAvatarElementCount; ++e) {
-        const AvatarElement &element = kAvatarElements[size_t(e)];
-        const bool takenOff = element.slot != 0 && m_takenOff[size_t(element.slot - 1)];
-        if (!m_locked[size_t(e)] && !takenOff)
-            pictures[size_t(e)] = loadPartFile(partPathOf(recipe.parts[size_t(e)]));
+    for (const AvatarElementSpec &element : kAvatarElements) {
+        const size_t e = size_t(element.element);
+        const bool takenOff = element.toggle && isTakenOff(*element.toggle);
+        if (!m_locked[e] && !takenOff)
+            pictures[e] = loadPartFile(recipe.parts[e]);
     }
     recorded(word.isNull() ? QStringLiteral("Avatar au hasard")
                            : QStringLiteral("Avatar d'après un mot"),
              [&] {
-                 for (int e = 0; e < kAvatarElementCount; ++e) {
-                     if (m_locked[size_t(e)])
+                 for (const AvatarElementSpec &element : kAvatarElements) {
+                     const size_t e = size_t(element.element);
+                     if (m_locked[e])
                          continue;
-                     const AvatarElement &element = kAvatarElements[size_t(e)];
                      Layer &l = layer(element.layer);
-                     const std::optional<QRgb> rgb = recipe.colours[size_t(e)];
+                     const std::optional<QRgb> rgb = recipe.colours[e];
                      const QColor colour = rgb ? QColor(*rgb) : QColor();
-                     if (pictures[size_t(e)])
-                         l.setPicture(*pictures[size_t(e)], recipe.parts[size_t(e)], colour);
+                     if (pictures[e])
+                         l.setPicture(*pictures[e], recipe.parts[e], colour);
                      else
                          l.setColour(colour);
                      for (const ResetBox &r : kResetGeometry)
@@ -390,15 +387,15 @@ void Editor::applyRecipe(const AvatarRecipe &recipe, const QString &word)
              });
 }
 
-void Editor::toggleSlot(int slot)
+void Editor::toggleSlot(ToggleSlot slot)
 {
-    const ToggleSpec &toggle = toggleForSlot(slot);
+    const ToggleSpec &toggle = toggleSpec(slot);
     recorded(QStringLiteral("Avec ou sans"), [&] {
-        bool &takenOff = m_takenOff.at(size_t(slot - 1));
+        bool &takenOff = m_takenOff[size_t(slot)];
         // The flag changes first, so after a failed load the next click goes
         // the other way.
         takenOff = !takenOff;
-        loadPart(toggle.layer, QString::fromLatin1(takenOff ? kBlankPart : toggle.putBack));
+        loadPart(toggle.layer, PartName(takenOff ? kBlankPart : toggle.putBack));
     });
 }
 

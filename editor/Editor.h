@@ -40,19 +40,19 @@ public:
     SignBoard &signBoard() { return m_stage.signBoard(); }
     const SignBoard &signBoard() const { return m_stage.signBoard(); }
 
-    // The current element (0 to 8): the layer the hold controls adjust, and
-    // the text that names it under "Elément en cours :".
-    int currentElement() const { return m_currentElement; }
+    // The current element: the layer the hold controls adjust, and the text
+    // that names it under "Elément en cours :".
+    Element currentElement() const { return m_currentElement; }
     const QString &currentLabel() const { return m_currentLabel; }
     // The size the save button writes.
     QSize finalSize() const { return m_finalSize; }
-    // With-or-without flag of a toggle slot (1 to 9): set while the toggle
-    // has taken its part off.
-    bool isTakenOff(int slot) const { return m_takenOff.at(size_t(slot - 1)); }
+    // With-or-without flag of a toggle: set while the toggle has taken its
+    // part off.
+    bool isTakenOff(ToggleSlot slot) const { return m_takenOff[size_t(slot)]; }
     bool isHeld(HoldAction action) const { return m_held[size_t(action)]; }
 
-    // Loads a part file into a layer; the layer keeps its picture on failure.
-    void loadPart(LayerId id, const QString &path);
+    // Loads a part into a layer; the layer keeps its picture on failure.
+    void loadPart(LayerId id, const PartName &part);
 
     // The avatar as it is now, and the whole state with its pictures.
     Design design() const;
@@ -84,7 +84,7 @@ public:
     void pickFromCatalogue(int x, int y);
     void pickShoes(int x, int y);
     // Makes an element current, with its own label, as a pick of it does.
-    void selectElement(int code);
+    void selectElement(Element element);
 
     // Hold controls: a start sets the action's flag and starts the timer, an
     // end clears it and stops the timer; each tick makes one step.
@@ -103,28 +103,27 @@ public:
     void pickNeighbourPart(int direction);
     QTimer &holdTimer() { return m_holdTimer; }
 
-    // The colour an avatar element (0 to 9, kAvatarElements) is shown in, or
-    // an invalid colour for its parts' own colours.
-    QColor elementColour(int element) const;
+    // The colour an avatar element is shown in, or an invalid colour for its
+    // parts' own colours.
+    QColor elementColour(AvatarElement element) const;
     // "Couleur de l'élément…" and "Couleur d'origine": the current element's
     // colour (an invalid colour gives its own colours back), one step.
     void setCurrentElementColour(const QColor &colour);
-    // The same for any avatar element (0 to 9).
-    void setElementColour(int element, const QColor &colour);
+    // The same for any avatar element.
+    void setElementColour(AvatarElement element, const QColor &colour);
 
     // "Avatar au hasard" and "Avatar d'après un mot…": a part of every
     // element and some colours, each unlocked element at its reset box, the
     // sign lines kept, one step. Parts taken off by a toggle stay off.
     void makeRandomAvatar();
     void makeAvatarFromWord(const QString &word);
-    // "Garder": a locked element (0 to 9) keeps its part, colour and box
-    // through both random commands.
-    bool isLocked(int element) const { return m_locked.at(size_t(element)); }
-    void setLocked(int element, bool locked) { m_locked.at(size_t(element)) = locked; }
+    // "Garder": a locked element keeps its part, colour and box through both
+    // random commands.
+    bool isLocked(AvatarElement element) const { return m_locked[size_t(element)]; }
+    void setLocked(AvatarElement element, bool locked) { m_locked[size_t(element)] = locked; }
 
-    // With-or-without toggle of a slot (1 to 9): takes its part off, or puts
-    // its fixed part back.
-    void toggleSlot(int slot);
+    // A with-or-without toggle: takes its part off, or puts its fixed part back.
+    void toggleSlot(ToggleSlot slot);
     // "Pancarte": the board and its pole together; "MainG": the hand.
     void toggleSignBoard();
     void toggleHand();
@@ -170,16 +169,16 @@ private:
 
     Desktop &m_desktop;
     Stage m_stage;
-    int m_currentElement = 0;
+    Element m_currentElement = Element::Head;
     QString m_currentLabel = QStringLiteral("- - -");
     QSize m_finalSize{0, 0};
-    std::array<bool, 9> m_takenOff{};
-    std::array<bool, 6> m_held{}; // indexed by HoldAction
+    std::array<bool, kToggleSlotCount> m_takenOff{}; // by ToggleSlot
+    std::array<bool, 6> m_held{};                    // indexed by HoldAction
     QTimer m_holdTimer;
     QSize m_previewSize{17, 17};
     Snapshot m_preview;
     QUndoStack m_history;
-    std::array<bool, kAvatarElementCount> m_locked{};
+    std::array<bool, kAvatarElementCount> m_locked{}; // by AvatarElement
     bool m_transparentBackground = false;
     QString m_word;
     // The state when the hold under way began.

@@ -95,10 +95,11 @@ LayerDesign readLayer(const QJsonObject &object, const LayerSpec &layerDef)
     LayerDesign layer;
     const QJsonValue part = field(object, "part", where);
     if (part.isString()) {
-        layer.part = part.toString();
-        if (!isPlainPartName(layer.part))
+        const QString name = part.toString();
+        if (!isPlainPartName(name))
             invalid(QStringLiteral("le nom de partie %1 n'est pas un simple nom de fichier%2.")
-                        .arg(quoted(layer.part.left(80)), where));
+                        .arg(quoted(name.left(80)), where));
+        layer.part = PartName(name);
         if (layerDef.builtin && layerDef.id != LayerId::Tete)
             invalid(
                 QStringLiteral("ce calque a son image intégrée et aucune partie%1.").arg(where));
@@ -124,22 +125,6 @@ std::optional<QRgb> colourFromHex(const QString &text)
     return QColor(text).rgb();
 }
 
-bool isPlainPartName(const QString &name)
-{
-    if (name.isEmpty() || name.size() > 64 || name.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : name)
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f ||
-            c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            return false;
-    return true;
-}
-
-QString partPathOf(const QString &name)
-{
-    return QStringLiteral("Faces//") + name + QStringLiteral(".bmp");
-}
-
 QByteArray designToJson(const Design &design)
 {
     QJsonArray layers;
@@ -147,7 +132,8 @@ QByteArray designToJson(const Design &design)
         const LayerDesign &layer = design.layers[size_t(layerDef.id)];
         layers.append(QJsonObject{
             {QStringLiteral("layer"), QLatin1String(layerDef.name)},
-            {QStringLiteral("part"), layer.part.isEmpty() ? QJsonValue() : QJsonValue(layer.part)},
+            {QStringLiteral("part"),
+             layer.part.isNull() ? QJsonValue() : QJsonValue(layer.part.text())},
             {QStringLiteral("left"), layer.box.left},
             {QStringLiteral("top"), layer.box.top},
             {QStringLiteral("width"), layer.box.width},
@@ -166,8 +152,9 @@ QByteArray designToJson(const Design &design)
                                              {QStringLiteral("line2"), design.lines[1]},
                                              {QStringLiteral("shown"), design.signShown}}},
         {QStringLiteral("takenOff"), takenOff},
-        {QStringLiteral("current"), QJsonObject{{QStringLiteral("element"), design.currentElement},
-                                                {QStringLiteral("label"), design.currentLabel}}},
+        {QStringLiteral("current"),
+         QJsonObject{{QStringLiteral("element"), int(design.currentElement)},
+                     {QStringLiteral("label"), design.currentLabel}}},
     };
     // Optional fields, written only when they say something.
     QJsonObject colours;
@@ -243,24 +230,22 @@ Design designFromJson(const QByteArray &json)
 
     const QJsonObject current = objectField(root, "current", none);
     const QString onCurrent = QStringLiteral(" (élément en cours)");
-    design.currentElement = intField(current, "element", onCurrent, 0, 8);
+    design.currentElement = Element(intField(current, "element", onCurrent, 0, kElementCount - 1));
     design.currentLabel = textField(current, "label", onCurrent);
 
     if (root.contains(QLatin1String("colours"))) {
         const QJsonObject colours = objectField(root, "colours", none);
         for (auto it = colours.begin(); it != colours.end(); ++it) {
-            int element = -1;
-            for (int i = 0; i < kAvatarElementCount; ++i)
-                if (it.key() == QLatin1String(kAvatarElements[size_t(i)].key))
-                    element = i;
-            if (element < 0)
+            const std::optional<AvatarElement> element =
+                avatarElementOfKey(it.key().toUtf8().toStdString());
+            if (!element)
                 invalid(QStringLiteral("l'élément %1 n'existe pas (couleurs).")
                             .arg(quoted(it.key().left(80))));
             const std::optional<QRgb> colour = colourFromHex(it.value().toString());
             if (!it.value().isString() || !colour)
                 invalid(QStringLiteral("la couleur de %1 doit s'écrire #RRVVBB.")
                             .arg(quoted(it.key())));
-            design.colours[size_t(element)] = colour;
+            design.colours[size_t(*element)] = colour;
         }
     }
     if (root.contains(QLatin1String("word"))) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "stage/CharacterCount.h"
+#include "stage/PartName.h"
 #include "stage/StageTables.h"
 
 #include <QByteArray>
@@ -13,12 +14,11 @@
 
 namespace quiro {
 
-// One layer of a design: the part it shows (the part file's name without
-// folder and extension, "Ch5" or "Rien"; empty for a built-in picture), its
-// box and whether it is shown.
+// One layer of a design: the part it shows ("Ch5" or "Rien"; null for a
+// built-in picture), its box and whether it is shown.
 struct LayerDesign
 {
-    QString part;
+    PartName part;
     Box box;
     bool shown = true;
     friend bool operator==(const LayerDesign &, const LayerDesign &) = default;
@@ -30,10 +30,10 @@ struct Design
     std::array<LayerDesign, kLayerCount> layers; // by LayerId
     std::array<QString, 2> lines;                // the sign's two lines
     bool signShown = true;
-    std::array<bool, 9> takenOff{}; // with-or-without flags, toggle slots 1 to 9
-    int currentElement = 0;
+    std::array<bool, kToggleSlotCount> takenOff{}; // with-or-without flags, by ToggleSlot
+    Element currentElement = Element::Head;
     QString currentLabel;
-    // The colour each avatar element is shown in, when not its own.
+    // The colour each avatar element is shown in, when not its own, by AvatarElement.
     std::array<std::optional<QRgb>, kAvatarElementCount> colours{};
     // The word the avatar was made from, if it was made from one.
     QString word;
@@ -66,11 +66,5 @@ inline constexpr int kMaxWordLength = 10000;
 
 // "#RRGGBB" (either case) to a colour; nothing for anything else.
 std::optional<QRgb> colourFromHex(const QString &text);
-
-// A part name that is a plain file name: not empty, at most 64 characters,
-// no slash, backslash, "..", or control character.
-bool isPlainPartName(const QString &name);
-// Where the part file of a name is read from: "Faces//<name>.bmp".
-QString partPathOf(const QString &name);
 
 } // namespace quiro

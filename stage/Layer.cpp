@@ -99,19 +99,19 @@ void Layer::setVisible(bool v)
     emit changed();
 }
 
-void Layer::setPicture(const DecodedBitmap &bitmap, const QString &partName)
+void Layer::setPicture(const DecodedBitmap &bitmap, const PartName &part)
 {
-    setPicture(bitmap, partName, m_colour);
+    setPicture(bitmap, part, m_colour);
 }
 
-void Layer::setPicture(const DecodedBitmap &bitmap, const QString &partName, const QColor &colour)
+void Layer::setPicture(const DecodedBitmap &bitmap, const PartName &part, const QColor &colour)
 {
     m_colour = colour;
     m_picture =
         bitmap.image.isNull() ? QImage() : bitmap.image.convertToFormat(QImage::Format_RGB32);
     m_pictureLost = !bitmap.image.isNull() && m_picture.isNull();
     m_monochrome = bitmap.monochrome;
-    m_partName = partName;
+    m_partName = part;
     m_key = keyColourOf(m_picture, bitmap.monochrome);
     rebuildShown();
     if ((m_settings & AutoSize) && !m_picture.isNull()) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "stage/BmpDecoder.h"
+#include "stage/PartName.h"
 #include "stage/StageTables.h"
 
 #include <QColor>
@@ -49,17 +50,17 @@ public:
     // The picture as loaded (empty when nothing is loaded).
     const QImage &picture() const { return m_picture; }
     // Replaces the picture; auto-size layers take its size when it has one.
-    // partName names the part file it came from ("Ch5", "Rien"); empty for a
-    // built-in picture.
-    void setPicture(const DecodedBitmap &bitmap, const QString &partName = QString());
+    // part names the part it came from ("Ch5", "Rien"); null for a built-in
+    // picture.
+    void setPicture(const DecodedBitmap &bitmap, const PartName &part = PartName());
     void setPicture(const QImage &image) { setPicture(DecodedBitmap{image, false}); }
-    const QString &partName() const { return m_partName; }
+    const PartName &partName() const { return m_partName; }
     // The colour its picture's main colour family is shown in, or an invalid
     // colour for the picture's own colours. It stays through new pictures.
     const QColor &colour() const { return m_colour; }
     void setColour(const QColor &colour);
     // A new picture shown in a colour at once: the picture is worked out once.
-    void setPicture(const DecodedBitmap &bitmap, const QString &partName, const QColor &colour);
+    void setPicture(const DecodedBitmap &bitmap, const PartName &part, const QColor &colour);
     // The picture as decoded, with the flag the transparency rule needs.
     DecodedBitmap bitmap() const { return {m_picture, m_monochrome}; }
 
@@ -90,7 +91,7 @@ private:
     // A picture was given but its copy could not be made: the layer cannot be shown.
     bool m_pictureLost = false;
     bool m_monochrome = false;
-    QString m_partName;
+    PartName m_partName;
     QColor m_colour;
     QRgb m_key = 0;
     // The picture with its transparent colour turned fully transparent.

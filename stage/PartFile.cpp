@@ -25,26 +25,14 @@ constexpr qint64 kMaxPartFileBytes = 64 * 1024 * 1024;
 
 } // namespace
 
-QString partPath(const char *prefix, int number)
-{
-    QString path = QStringLiteral("Faces//") + QString::fromLatin1(prefix);
-    if (number > 0)
-        path += QString::number(number);
-    return path + QStringLiteral(".bmp");
-}
-
-QString partNameOf(const QString &path)
-{
-    QString name = path.section(u'/', -1);
-    if (name.endsWith(QLatin1String(".bmp")))
-        name.chop(4);
-    return name;
-}
-
-DecodedBitmap loadPartFile(const QString &partName)
+DecodedBitmap loadPartFile(const PartName &part)
 {
     // Messages name the file really tried, wherever it was looked for.
-    const QString path = resolvePartPath(partName);
+    return loadBitmapFile(resolvePartPath(partFilePath(part)));
+}
+
+DecodedBitmap loadBitmapFile(const QString &path)
+{
     InputFile file(path);
     if (!file.isRegular())
         throwInvalid(path); // a device or a pipe is never a picture
@@ -68,10 +56,10 @@ DecodedBitmap loadPartFile(const QString &partName)
     }
 }
 
-void prefetchPartFile(const QString &partName) noexcept
+void prefetchPartFile(const PartName &part) noexcept
 {
     try {
-        loadPartFile(partName);
+        loadPartFile(part);
     } catch (...) {
     }
 }

@@ -5,9 +5,9 @@
 
 namespace quiro {
 
-// Part files are named by paths relative to the working directory
-// ("Faces//Ch5.bmp"); that name is the part's identity everywhere in the
-// program. Where the file is really read from is decided here:
+// A part's file is named by a path relative to the working directory
+// (partFilePath(): "Faces//Ch5.bmp"). Where the file is really read from is
+// decided here:
 //  - Faces/ in the working directory when that folder exists, as it is (the
 //    user may keep parts of their own there);
 //  - otherwise the installed part folder, when one is set, with the same file

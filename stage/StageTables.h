@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 // The fixed data of the avatar stage: layers, their geometry, element codes,
 // the default avatar and the with-or-without toggles. Read by the editor, by
@@ -141,7 +143,8 @@ constexpr Box resetBox(LayerId id)
     return b;
 }
 
-inline constexpr const char *kBlankPart = "Faces//Rien.bmp";
+// The blank part: a part file that draws nothing, loaded where a part is taken off.
+inline constexpr const char *kBlankPart = "Rien";
 
 // Layers that the reset blanks, in order.
 inline constexpr std::array<LayerId, 9> kBlankedByReset{LayerId::Oe, LayerId::So, LayerId::Bo,
@@ -151,40 +154,92 @@ inline constexpr std::array<LayerId, 9> kBlankedByReset{LayerId::Oe, LayerId::So
 struct DefaultPart
 {
     LayerId id;
-    const char *path;
+    const char *part; // the part's name (stage/PartName.h)
 };
 // The default avatar, loaded in this order by the activation.
 inline constexpr std::array<DefaultPart, 10> kDefaultParts{{
-    {LayerId::Tete, "Faces//Face3.bmp"},
-    {LayerId::Oe, "Faces//Oe9.bmp"},
-    {LayerId::So, "Faces//So1.bmp"},
-    {LayerId::Bo, "Faces//Bo3.bmp"},
-    {LayerId::Ba, "Faces//Ba2.bmp"},
-    {LayerId::Ch, "Faces//Ch5.bmp"},
-    {LayerId::Ca, "Faces//Ca9.bmp"},
-    {LayerId::Di, "Faces//Di4.bmp"},
-    {LayerId::Lu, "Faces//Lu5.bmp"},
-    {LayerId::Sou, "Faces//Souliers2.bmp"},
+    {LayerId::Tete, "Face3"},
+    {LayerId::Oe, "Oe9"},
+    {LayerId::So, "So1"},
+    {LayerId::Bo, "Bo3"},
+    {LayerId::Ba, "Ba2"},
+    {LayerId::Ch, "Ch5"},
+    {LayerId::Ca, "Ca9"},
+    {LayerId::Di, "Di4"},
+    {LayerId::Lu, "Lu5"},
+    {LayerId::Sou, "Souliers2"},
 }};
 
-// Element codes: the current element, its layer and the text of Label7.
+// The current element: what the hold controls adjust and the label under
+// "Elément en cours :" names. Its code (0 to 8) is the enumerator's value.
+enum class Element
+{
+    Head,
+    Eyes,
+    Eyebrows,
+    Mouth,
+    Beard,
+    Hair,
+    Hat,
+    Item,
+    Glasses,
+};
+inline constexpr int kElementCount = 9;
+
+// The with-or-without toggles: one per element but the head, and the feet.
+enum class ToggleSlot
+{
+    Hair,
+    Eyebrows,
+    Eyes,
+    Mouth,
+    Beard,
+    Hat,
+    Item,
+    Glasses,
+    Feet,
+};
+inline constexpr int kToggleSlotCount = 9;
+
+// The ten elements an avatar is made of, for colours, locks and random
+// avatars: the nine elements, in order, then the feet.
+enum class AvatarElement
+{
+    Head,
+    Eyes,
+    Eyebrows,
+    Mouth,
+    Beard,
+    Hair,
+    Hat,
+    Item,
+    Glasses,
+    Feet,
+};
+inline constexpr int kAvatarElementCount = 10;
+
+// An element's layer and the text of its label (Label7), by Element.
 struct ElementSpec
 {
-    int code;
+    Element element;
     LayerId layer;
     const char *label; // UTF-8
 };
-inline constexpr std::array<ElementSpec, 9> kElements{{
-    {0, LayerId::Tete, "- - -"},
-    {1, LayerId::Oe, "Oeil"},
-    {2, LayerId::So, "Sourcil"},
-    {3, LayerId::Bo, "Bouches"},
-    {4, LayerId::Ba, "Barbe"},
-    {5, LayerId::Ch, "Cheveu"},
-    {6, LayerId::Ca, "Chapeau"},
-    {7, LayerId::Di, "Divers"},
-    {8, LayerId::Lu, "Lunettes"},
+inline constexpr std::array<ElementSpec, kElementCount> kElements{{
+    {Element::Head, LayerId::Tete, "- - -"},
+    {Element::Eyes, LayerId::Oe, "Oeil"},
+    {Element::Eyebrows, LayerId::So, "Sourcil"},
+    {Element::Mouth, LayerId::Bo, "Bouches"},
+    {Element::Beard, LayerId::Ba, "Barbe"},
+    {Element::Hair, LayerId::Ch, "Cheveu"},
+    {Element::Hat, LayerId::Ca, "Chapeau"},
+    {Element::Item, LayerId::Di, "Divers"},
+    {Element::Glasses, LayerId::Lu, "Lunettes"},
 }};
+constexpr const ElementSpec &elementSpec(Element element)
+{
+    return kElements[std::size_t(element)];
+}
 
 // Part-file families: prefix, numbers, layer. 152 files in all, the blank included.
 struct PartFamily
@@ -207,65 +262,84 @@ inline constexpr std::array<PartFamily, 9> kNumberedFamilies{{
 // "Souliers", "Souliers2" (layer Sou) and "Rien" complete the 152.
 inline constexpr int kPartFileCount = 152;
 
-// The numbered parts an element (0 to 8) chooses from: the head colours for
-// element 0, else the family loaded into the element's layer.
-constexpr const PartFamily &familyOfElement(int code)
+// The numbered parts an element chooses from: the head colours for the head,
+// else the family loaded into the element's layer.
+constexpr const PartFamily &familyOfElement(Element element)
 {
-    const LayerId layer = kElements.at(std::size_t(code)).layer;
+    const LayerId layer = elementSpec(element).layer;
     for (const PartFamily &family : kNumberedFamilies)
         if (family.layer == layer)
             return family;
     return kNumberedFamilies[0];
 }
 
-// With-or-without toggles. Slot 3 (eyes) belongs to the eyes button.
+// A with-or-without toggle: the layer it empties and the part it puts back.
 struct ToggleSpec
 {
-    const char *button;
-    const char *caption; // UTF-8
-    int slot;            // HideFlags slot, 1..9
+    ToggleSlot slot;
     LayerId layer;
-    const char *putBack;
+    const char *putBack; // the part's name
 };
-inline constexpr std::array<ToggleSpec, 9> kToggles{{
-    {"SpeedButton2", "Cheveux", 1, LayerId::Ch, "Faces//Ch18.bmp"},
-    {"SpeedButton3", "Sourcils", 2, LayerId::So, "Faces//So1.bmp"},
-    {"SpeedButton4", "Yeux", 3, LayerId::Oe, "Faces//Oe9.bmp"},
-    {"SpeedButton5", "Bouches", 4, LayerId::Bo, "Faces//Bo1.bmp"},
-    {"SpeedButton6", "Barbe", 5, LayerId::Ba, "Faces//Ba1.bmp"},
-    {"SpeedButton7", "Chapeaux", 6, LayerId::Ca, "Faces//Ca1.bmp"},
-    {"SpeedButton8", "Accessoires", 7, LayerId::Di, "Faces//Di1.bmp"},
-    {"SpeedButton9", "Lunettes", 8, LayerId::Lu, "Faces//Lu1.bmp"},
-    {"SpeedButton12", "Pieds", 9, LayerId::Sou, "Faces//Souliers2.bmp"},
+inline constexpr std::array<ToggleSpec, kToggleSlotCount> kToggles{{
+    {ToggleSlot::Hair, LayerId::Ch, "Ch18"},
+    {ToggleSlot::Eyebrows, LayerId::So, "So1"},
+    {ToggleSlot::Eyes, LayerId::Oe, "Oe9"},
+    {ToggleSlot::Mouth, LayerId::Bo, "Bo1"},
+    {ToggleSlot::Beard, LayerId::Ba, "Ba1"},
+    {ToggleSlot::Hat, LayerId::Ca, "Ca1"},
+    {ToggleSlot::Item, LayerId::Di, "Di1"},
+    {ToggleSlot::Glasses, LayerId::Lu, "Lu1"},
+    {ToggleSlot::Feet, LayerId::Sou, "Souliers2"},
 }};
-// The ten elements an avatar is made of, for colours, locks and random
-// avatars: the nine element codes 0 to 8, in order, then the feet.
-struct AvatarElement
+constexpr const ToggleSpec &toggleSpec(ToggleSlot slot)
 {
+    return kToggles[std::size_t(slot)];
+}
+
+// The avatar elements, and the one conversion between the three numberings:
+// an avatar element is an Element (but the feet) and has a toggle (but the head).
+struct AvatarElementSpec
+{
+    AvatarElement element;
     const char *name; // French, UTF-8, as the user reads it: "Tête"
     const char *key;  // ASCII, lower case, for files and the command line: "tete"
     LayerId layer;
-    int slot; // its with-or-without toggle slot, or 0 for the head, which has none
+    std::optional<Element> asElement;
+    std::optional<ToggleSlot> toggle;
 };
-inline constexpr int kAvatarElementCount = 10;
-inline constexpr int kFeetElement = 9;
-inline constexpr std::array<AvatarElement, kAvatarElementCount> kAvatarElements{{
-    {"Tête", "tete", LayerId::Tete, 0},
-    {"Yeux", "yeux", LayerId::Oe, 3},
-    {"Sourcils", "sourcils", LayerId::So, 2},
-    {"Bouche", "bouche", LayerId::Bo, 4},
-    {"Barbe", "barbe", LayerId::Ba, 5},
-    {"Cheveux", "cheveux", LayerId::Ch, 1},
-    {"Chapeau", "chapeau", LayerId::Ca, 6},
-    {"Accessoire", "accessoire", LayerId::Di, 7},
-    {"Lunettes", "lunettes", LayerId::Lu, 8},
-    {"Pieds", "pieds", LayerId::Sou, 9},
+inline constexpr std::array<AvatarElementSpec, kAvatarElementCount> kAvatarElements{{
+    {AvatarElement::Head, "Tête", "tete", LayerId::Tete, Element::Head, std::nullopt},
+    {AvatarElement::Eyes, "Yeux", "yeux", LayerId::Oe, Element::Eyes, ToggleSlot::Eyes},
+    {AvatarElement::Eyebrows, "Sourcils", "sourcils", LayerId::So, Element::Eyebrows,
+     ToggleSlot::Eyebrows},
+    {AvatarElement::Mouth, "Bouche", "bouche", LayerId::Bo, Element::Mouth, ToggleSlot::Mouth},
+    {AvatarElement::Beard, "Barbe", "barbe", LayerId::Ba, Element::Beard, ToggleSlot::Beard},
+    {AvatarElement::Hair, "Cheveux", "cheveux", LayerId::Ch, Element::Hair, ToggleSlot::Hair},
+    {AvatarElement::Hat, "Chapeau", "chapeau", LayerId::Ca, Element::Hat, ToggleSlot::Hat},
+    {AvatarElement::Item, "Accessoire", "accessoire", LayerId::Di, Element::Item, ToggleSlot::Item},
+    {AvatarElement::Glasses, "Lunettes", "lunettes", LayerId::Lu, Element::Glasses,
+     ToggleSlot::Glasses},
+    {AvatarElement::Feet, "Pieds", "pieds", LayerId::Sou, std::nullopt, ToggleSlot::Feet},
 }};
-
-// The toggle of a slot, 1 to 9 (rows are in slot order).
-constexpr const ToggleSpec &toggleForSlot(int slot)
+constexpr const AvatarElementSpec &avatarElementSpec(AvatarElement element)
 {
-    return kToggles.at(std::size_t(slot - 1));
+    return kAvatarElements[std::size_t(element)];
+}
+// The avatar element an element is.
+constexpr AvatarElement avatarElementOf(Element element)
+{
+    for (const AvatarElementSpec &spec : kAvatarElements)
+        if (spec.asElement == element)
+            return spec.element;
+    return AvatarElement::Head;
+}
+// The avatar element by its command-line key ("cheveux"); nothing for another word.
+constexpr std::optional<AvatarElement> avatarElementOfKey(std::string_view key)
+{
+    for (const AvatarElementSpec &spec : kAvatarElements)
+        if (key == spec.key)
+            return spec.element;
+    return std::nullopt;
 }
 
 } // namespace quiro

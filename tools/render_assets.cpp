@@ -284,7 +284,7 @@ QImage hairColoursPicture(const PartLookup &parts)
     std::map<LayerId, KeyedPicture> avatar;
     for (const DefaultPart &d : kDefaultParts)
         if (d.id != LayerId::Ca && d.id != LayerId::Di)
-            avatar[d.id] = parts(partNameOf(QString::fromLatin1(d.path)));
+            avatar[d.id] = parts(QString::fromLatin1(d.part));
     const LayerId hairy[] = {LayerId::Ch, LayerId::Ba, LayerId::So};
     const int shown[] = {1, 5, 4};
 
@@ -454,7 +454,7 @@ int renderIcons(const Options &o)
 
 KeyedPicture loadPart(const QString &faces, const QString &name)
 {
-    const QImage image = loadPartFile(faces + QLatin1Char('/') + name + QStringLiteral(".bmp"))
+    const QImage image = loadBitmapFile(faces + QLatin1Char('/') + name + QStringLiteral(".bmp"))
                              .image.convertToFormat(QImage::Format_RGB32);
     return {image, keyColourOf(image)};
 }
@@ -526,7 +526,7 @@ void recolourSheets(const Options &o, const QHash<QString, KeyedPicture> &parts,
 
     std::map<LayerId, KeyedPicture> withHat;
     for (const DefaultPart &d : kDefaultParts)
-        withHat[d.id] = parts.value(partNameOf(QString::fromLatin1(d.path)));
+        withHat[d.id] = parts.value(QString::fromLatin1(d.part));
     std::map<LayerId, KeyedPicture> bareHeaded = withHat;
     bareHeaded.erase(LayerId::Ca);
     // Each avatar of a sheet has the listed layers in one colour of the palette.

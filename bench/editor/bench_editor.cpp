@@ -87,7 +87,7 @@ void BM_TickWithRepaint(benchmark::State &state)
     MainWindow &window = *session->window;
     Editor &editor = window.editor();
     Layer &hair = editor.layer(LayerId::Ch);
-    editor.selectElement(5); // the hair
+    editor.selectElement(Element::Hair); // the hair
     if (!startBox)
         startBox = hair.box();
     // Bring the session to the number of ticks already made (not timed), to

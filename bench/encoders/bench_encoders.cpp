@@ -113,10 +113,8 @@ struct BenchAvatar
 
 // Another avatar: parts loaded over the default one.
 const std::vector<std::pair<LayerId, const char *>> kOtherParts = {
-    {LayerId::Ch, "Faces//Ch12.bmp"}, {LayerId::Ca, "Faces//Ca3.bmp"},
-    {LayerId::Lu, "Faces//Lu2.bmp"},  {LayerId::Bo, "Faces//Bo7.bmp"},
-    {LayerId::Oe, "Faces//Oe4.bmp"},  {LayerId::Ba, "Faces//Ba5.bmp"},
-    {LayerId::Di, "Faces//Di9.bmp"}};
+    {LayerId::Ch, "Ch12"}, {LayerId::Ca, "Ca3"}, {LayerId::Lu, "Lu2"}, {LayerId::Bo, "Bo7"},
+    {LayerId::Oe, "Oe4"},  {LayerId::Ba, "Ba5"}, {LayerId::Di, "Di9"}};
 
 // The default avatar, and one of other parts; each with the board blank or
 // hidden (flat colours only) and with two lines of antialiased text on it
@@ -209,7 +207,7 @@ std::vector<Picture> avatarPictures(const QString &facesFolder)
     for (const BenchAvatar &avatar : kAvatars) {
         editor.activate();
         for (const auto &[layer, file] : avatar.parts)
-            editor.loadPart(layer, QString::fromLatin1(file));
+            editor.loadPart(layer, PartName(file));
         if (!avatar.signBoard)
             editor.toggleSignBoard();
         for (int i = 0; i < 2; ++i)

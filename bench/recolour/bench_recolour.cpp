@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     QSize slowestSize;
     volatile int sink = 0; // keeps the results alive
     for (const QString &file : files) {
-        const DecodedBitmap decoded = loadPartFile(faces + QLatin1Char('/') + file);
+        const DecodedBitmap decoded = loadBitmapFile(faces + QLatin1Char('/') + file);
         const QImage picture = decoded.image.convertToFormat(QImage::Format_RGB32);
         const QRgb key = keyColourOf(picture, decoded.monochrome);
         for (const QColor &target : targets) {

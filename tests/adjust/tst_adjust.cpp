@@ -33,7 +33,7 @@ int walk(int code, HoldAction action, Box &box, int ticks)
 {
     int steps = 0;
     for (int i = 0; i < ticks; ++i) {
-        const std::optional<Box> next = adjustStep(code, action, box);
+        const std::optional<Box> next = adjustStep(Element(code), action, box);
         if (!next || *next == box)
             continue;
         box = *next;
@@ -224,9 +224,9 @@ void TestAdjust::everyCellTestsAndSteps()
         return b;
     };
 
-    QVERIFY(!adjustStep(code, action, at(limit)));
+    QVERIFY(!adjustStep(Element(code), action, at(limit)));
     const Box inside = at(decreases ? limit + 1 : limit - 1);
-    const std::optional<Box> next = adjustStep(code, action, inside);
+    const std::optional<Box> next = adjustStep(Element(code), action, inside);
     QVERIFY(next);
     Box expected = inside;
     if (sizes) {
@@ -241,7 +241,7 @@ void TestAdjust::everyCellTestsAndSteps()
     }
     QCOMPARE(*next, expected);
     // The move cells never look at the width, nor the size cells at the moves.
-    QVERIFY(adjustStep(code, action,
+    QVERIFY(adjustStep(Element(code), action,
                        sizes ? Box{-900, -900, inside.width, 1}
                              : Box{inside.left, inside.top, -900, -900}));
 }
@@ -259,8 +259,8 @@ void TestAdjust::codesWithoutCells()
     QFETCH(int, code);
     for (HoldAction a : {HoldAction::Grow, HoldAction::Shrink, HoldAction::Up, HoldAction::Down,
                          HoldAction::Left, HoldAction::Right})
-        QVERIFY(!adjustStep(code, a, Box{100, 100, 100, 100}));
-    QVERIFY(!adjustedLayer(code));
+        QVERIFY(!adjustStep(Element(code), a, Box{100, 100, 100, 100}));
+    QVERIFY(!adjustedLayer(Element(code)));
 }
 
 void TestAdjust::codeZeroChangesNothing()
@@ -270,7 +270,7 @@ void TestAdjust::codeZeroChangesNothing()
     RecordingDesktop desktop;
     Editor editor(desktop);
     editor.activate();
-    QCOMPARE(editor.currentElement(), 0);
+    QCOMPARE(editor.currentElement(), Element::Head);
     const std::vector<Box> before = allBoxes(editor);
 
     for (HoldAction a : {HoldAction::Grow, HoldAction::Shrink, HoldAction::Up, HoldAction::Down,
@@ -316,8 +316,8 @@ void TestAdjust::firstHeldFlagActsAlone()
     RecordingDesktop desktop;
     Editor editor(desktop);
     editor.activate();
-    editor.selectElement(code);
-    Layer &layer = editor.layer(*adjustedLayer(code));
+    editor.selectElement(Element(code));
+    Layer &layer = editor.layer(*adjustedLayer(Element(code)));
     // A lost release leaves the second flag set: press it before the first.
     editor.startHold(second);
     editor.startHold(first);
@@ -331,7 +331,7 @@ void TestAdjust::firstHeldFlagActsAlone()
     }
     QCOMPARE(changed, steps);
     QCOMPARE(layer.box(), end);
-    QVERIFY(adjustStep(code, second, end)); // the other flag was allowed, yet did nothing
+    QVERIFY(adjustStep(Element(code), second, end)); // the other flag was allowed, yet did nothing
 }
 
 void TestAdjust::afterResetTicksDoNothing()
@@ -341,13 +341,13 @@ void TestAdjust::afterResetTicksDoNothing()
     RecordingDesktop desktop;
     Editor editor(desktop);
     editor.activate();
-    editor.selectElement(6);
+    editor.selectElement(Element::Hat);
     editor.startHold(HoldAction::Grow);
     editor.step();
     QCOMPARE(editor.layer(LayerId::Ca).box(), (Box{19, 59, 329, 258}));
 
     editor.reset();
-    QCOMPARE(editor.currentElement(), 0);
+    QCOMPARE(editor.currentElement(), Element::Head);
     QCOMPARE(int(editor.isHeld(HoldAction::Grow)), 0);
     QVERIFY(editor.holdTimer().isActive()); // the reset leaves the timer alone
     const std::vector<Box> reset = allBoxes(editor);
@@ -381,7 +381,7 @@ void TestAdjust::boxWithoutHeightDrawsNothing()
     auto shot = [&] { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
     QVERIFY(containsColour(shot(), eyes));
 
-    editor.selectElement(1);
+    editor.selectElement(Element::Eyes);
     editor.startHold(HoldAction::Shrink);
     for (const int ticks : {18, 12}) { // height 0, then -24
         for (int i = 0; i < ticks; ++i)
@@ -448,8 +448,8 @@ void TestAdjust::pickThenHoldGrowsThePickedLayer()
     QVERIFY(strip && grow);
     QTest::mouseClick(strip, Qt::LeftButton, {}, tile);
     QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join(u'\n')));
-    QCOMPARE(editor.currentElement(), code);
-    QCOMPARE(editor.layer(layer).partName(), part);
+    QCOMPARE(int(editor.currentElement()), code);
+    QCOMPARE(editor.layer(layer).partName().text(), part);
 
     const std::vector<Box> before = allBoxes(editor);
     const Box start = editor.layer(layer).box();
@@ -490,7 +490,7 @@ struct ShownWindow
         window.activateWindow();
         if (!QTest::qWaitForWindowActive(&window) || !window.activated())
             return false;
-        window.editor().selectElement(6);
+        window.editor().selectElement(Element::Hat);
         return desktop.errors.isEmpty();
     }
     QWidget *control(const char *name) { return window.findChild<QWidget *>(name); }

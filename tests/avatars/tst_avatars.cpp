@@ -34,7 +34,7 @@ QString describe(const AvatarRecipe &recipe)
     QStringList words;
     for (int e = 0; e < kAvatarElementCount; ++e)
         words << QStringLiteral("%1=%2").arg(QLatin1String(kAvatarElements[size_t(e)].key),
-                                             recipe.parts[size_t(e)]);
+                                             recipe.parts[size_t(e)].text());
     for (int e = 0; e < kAvatarElementCount; ++e)
         if (recipe.colours[size_t(e)])
             words << QStringLiteral("%1=%2").arg(QLatin1String(kAvatarElements[size_t(e)].key),
@@ -140,12 +140,12 @@ void TestAvatars::randomAvatarsStayInTheirFamilies()
     QSet<QString> hairs;
     for (int round = 0; round < 40; ++round) {
         // Moved first, so the random avatar must put every box back.
-        s.editor().selectElement(5);
+        s.editor().selectElement(Element::Hair);
         s.editor().nudge(HoldAction::Right);
         s.editor().makeRandomAvatar();
         for (size_t i = 0; i < std::size(families); ++i) {
             const Family &f = families[i];
-            const QString part = s.layer(f.layer).partName();
+            const QString part = s.layer(f.layer).partName().text();
             const int n = numberIn(part, f.prefix);
             QVERIFY2((n >= 1 && n <= f.count) || (f.mayBeBlank && part == QLatin1String("Rien")),
                      qPrintable(part));
@@ -155,10 +155,10 @@ void TestAvatars::randomAvatarsStayInTheirFamilies()
             if (f.layer != LayerId::Tete)
                 QCOMPARE(box, resetBoxes[i]);
         }
-        const QString shoes = s.layer(LayerId::Sou).partName();
+        const QString shoes = s.layer(LayerId::Sou).partName().text();
         QVERIFY(shoes == QLatin1String("Souliers") || shoes == QLatin1String("Souliers2"));
         QCOMPARE(s.editor().signBoard().line(0), QStringLiteral("Bienvenue ! sur le forum !!!!"));
-        hairs.insert(s.layer(LayerId::Ch).partName());
+        hairs.insert(s.layer(LayerId::Ch).partName().text());
     }
     QVERIFY2(hairs.size() > 5, "random avatars should differ");
     QVERIFY(s.desktop.errors.isEmpty());
@@ -168,21 +168,21 @@ void TestAvatars::randomAvatarKeepsLockedAndTakenOffElements()
 {
     Session s;
     s.window->findChild<QAction *>(QStringLiteral("lock_chapeau"))->setChecked(true);
-    s.editor().selectElement(6);
+    s.editor().selectElement(Element::Hat);
     s.editor().nudge(HoldAction::Right);
     s.editor().setCurrentElementColour(QColor(10, 200, 30));
     const Box hatBox = s.layer(LayerId::Ca).box();
-    s.editor().toggleSlot(1); // the hair taken off
-    QCOMPARE(s.layer(LayerId::Ch).partName(), QStringLiteral("Rien"));
+    s.editor().toggleSlot(ToggleSlot::Hair); // the hair taken off
+    QCOMPARE(s.layer(LayerId::Ch).partName().text(), QStringLiteral("Rien"));
     for (int round = 0; round < 10; ++round) {
         s.editor().makeRandomAvatar();
-        QCOMPARE(s.layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+        QCOMPARE(s.layer(LayerId::Ca).partName().text(), QStringLiteral("Ca9"));
         QCOMPARE(s.layer(LayerId::Ca).box(), hatBox);
-        QCOMPARE(s.editor().elementColour(6), QColor(10, 200, 30));
-        QCOMPARE(s.layer(LayerId::Ch).partName(), QStringLiteral("Rien"));
+        QCOMPARE(s.editor().elementColour(AvatarElement::Hat), QColor(10, 200, 30));
+        QCOMPARE(s.layer(LayerId::Ch).partName().text(), QStringLiteral("Rien"));
     }
     s.window->findChild<QAction *>(QStringLiteral("lock_chapeau"))->setChecked(false);
-    QVERIFY(!s.editor().isLocked(6));
+    QVERIFY(!s.editor().isLocked(AvatarElement::Hat));
 }
 
 void TestAvatars::wordAvatarIsOneStepAndStoredInTheDesign()
@@ -194,8 +194,8 @@ void TestAvatars::wordAvatarIsOneStepAndStoredInTheDesign()
     s.action("avatarFromWord")->trigger();
     QCOMPARE(s.desktop.asked, QStringList{QStringLiteral("word")});
     QCOMPARE(s.editor().history().count(), steps + 1);
-    QCOMPARE(s.layer(LayerId::Ch).partName(), QStringLiteral("Ch10"));
-    QCOMPARE(s.editor().elementColour(0), QColor(0xfd, 0xe6, 0xd3));
+    QCOMPARE(s.layer(LayerId::Ch).partName().text(), QStringLiteral("Ch10"));
+    QCOMPARE(s.editor().elementColour(AvatarElement::Head), QColor(0xfd, 0xe6, 0xd3));
     QCOMPARE(s.editor().design().word, QStringLiteral("Quiro"));
     const QByteArray json = designToJson(s.editor().design());
     QVERIFY(json.contains("\"word\": \"Quiro\""));
@@ -238,8 +238,8 @@ void TestAvatars::keysMirrorTheHoldSteps()
     s.window->show();
     s.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
-    s.editor().selectElement(element);
-    const LayerId id = kElements[size_t(element)].layer;
+    s.editor().selectElement(Element(element));
+    const LayerId id = elementSpec(Element(element)).layer;
     const Box start = s.layer(id).box();
     // Whatever control has the focus: the slider has it at start.
     QWidget *focus = QApplication::focusWidget();
@@ -256,7 +256,7 @@ void TestAvatars::keysMirrorTheHoldSteps()
 void TestAvatars::burstOfKeysIsOneStep()
 {
     Session s;
-    s.editor().selectElement(1);
+    s.editor().selectElement(Element::Eyes);
     const Box start = s.layer(LayerId::Oe).box();
     const int steps = s.editor().history().count();
     for (int i = 0; i < 5; ++i)
@@ -264,7 +264,7 @@ void TestAvatars::burstOfKeysIsOneStep()
     for (int i = 0; i < 3; ++i)
         s.editor().nudge(HoldAction::Grow);
     QCOMPARE(s.editor().history().count(), steps + 1);
-    s.editor().selectElement(5);
+    s.editor().selectElement(Element::Hair);
     s.editor().nudge(HoldAction::Down); // another element: a new step
     QCOMPARE(s.editor().history().count(), steps + 2);
     s.editor().undo();
@@ -293,45 +293,45 @@ void TestAvatars::pageKeysLoadNeighbourParts()
     s.window->show();
     s.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
-    s.editor().selectElement(element);
+    s.editor().selectElement(Element(element));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
-    const LayerId id = kElements[size_t(element)].layer;
-    QCOMPARE(s.layer(id).partName(), expected);
-    QCOMPARE(s.editor().currentElement(), element);
-    QCOMPARE(s.editor().currentLabel(), QString::fromUtf8(kElements[size_t(element)].label));
+    const LayerId id = elementSpec(Element(element)).layer;
+    QCOMPARE(s.layer(id).partName().text(), expected);
+    QCOMPARE(int(s.editor().currentElement()), element);
+    QCOMPARE(s.editor().currentLabel(), QString::fromUtf8(elementSpec(Element(element)).label));
     // Wrapping both ways: from the last glasses to the first and back.
     if (element == 8) {
         s.editor().pickNeighbourPart(+1);
         s.editor().pickNeighbourPart(+1);
-        QCOMPARE(s.layer(id).partName(), QStringLiteral("Lu8"));
+        QCOMPARE(s.layer(id).partName().text(), QStringLiteral("Lu8"));
         s.editor().pickNeighbourPart(+1);
-        QCOMPARE(s.layer(id).partName(), QStringLiteral("Lu1"));
+        QCOMPARE(s.layer(id).partName().text(), QStringLiteral("Lu1"));
         s.editor().pickNeighbourPart(-1);
-        QCOMPARE(s.layer(id).partName(), QStringLiteral("Lu8"));
+        QCOMPARE(s.layer(id).partName().text(), QStringLiteral("Lu8"));
     }
 }
 
 void TestAvatars::colourBelongsToTheElement()
 {
     Session s;
-    s.editor().toggleSlot(6);             // the hat off, so the hair shows at (60, 70)
-    s.editor().pickFromCatalogue(20, 20); // the first hair
+    s.editor().toggleSlot(ToggleSlot::Hat); // the hat off, so the hair shows at (60, 70)
+    s.editor().pickFromCatalogue(20, 20);   // the first hair
     const QImage own = s.editor().stage().render();
     const QColor blue(40, 90, 230);
     s.desktop.colours = {blue};
     s.action("elementColour")->trigger();
-    QCOMPARE(s.editor().elementColour(5), blue);
+    QCOMPARE(s.editor().elementColour(AvatarElement::Hair), blue);
     const QImage blueHair = s.editor().stage().render();
     QVERIFY(blueHair != own);
     // The test parts are one solid colour: the hair now shows the new one.
     QCOMPARE(QColor(blueHair.pixel(60, 70)), blue);
 
     s.editor().pickFromCatalogue(60, 20); // a new hair takes the colour too
-    QCOMPARE(s.layer(LayerId::Ch).partName(), QStringLiteral("Ch2"));
+    QCOMPARE(s.layer(LayerId::Ch).partName().text(), QStringLiteral("Ch2"));
     QCOMPARE(QColor(s.editor().stage().render().pixel(60, 70)), blue);
-    s.editor().toggleSlot(1);
-    s.editor().toggleSlot(1); // the put-back hair, still blue
-    QCOMPARE(s.editor().elementColour(5), blue);
+    s.editor().toggleSlot(ToggleSlot::Hair);
+    s.editor().toggleSlot(ToggleSlot::Hair); // the put-back hair, still blue
+    QCOMPARE(s.editor().elementColour(AvatarElement::Hair), blue);
     QCOMPARE(QColor(s.editor().stage().render().pixel(60, 70)), blue);
 
     // Through a design file and back.
@@ -339,19 +339,19 @@ void TestAvatars::colourBelongsToTheElement()
     s.editor().saveDesignFile(path);
     const QImage saved = s.editor().stage().render();
     s.editor().reset(); // clears every colour
-    QVERIFY(!s.editor().elementColour(5).isValid());
+    QVERIFY(!s.editor().elementColour(AvatarElement::Hair).isValid());
     s.editor().openDesignFile(path);
-    QCOMPARE(s.editor().elementColour(5), blue);
+    QCOMPARE(s.editor().elementColour(AvatarElement::Hair), blue);
     QVERIFY(firstDifference(s.editor().stage().render(), saved).isEmpty());
 
     // Undo and redo of the colour itself; "Couleur d'origine" gives the part
     // its own colours back.
     s.action("ownColour")->trigger();
-    QVERIFY(!s.editor().elementColour(5).isValid());
+    QVERIFY(!s.editor().elementColour(AvatarElement::Hair).isValid());
     s.editor().undo();
-    QCOMPARE(s.editor().elementColour(5), blue);
+    QCOMPARE(s.editor().elementColour(AvatarElement::Hair), blue);
     s.editor().redo();
-    QVERIFY(!s.editor().elementColour(5).isValid());
+    QVERIFY(!s.editor().elementColour(AvatarElement::Hair).isValid());
 }
 
 void TestAvatars::colourDialogStartsFromThePartsOwnColour()
@@ -359,8 +359,9 @@ void TestAvatars::colourDialogStartsFromThePartsOwnColour()
     Session s;
     s.editor().pickFromCatalogue(150, 160); // a hat
     s.action("elementColour")->trigger();   // cancelled
-    QCOMPARE(s.desktop.colourShown, QColor(s.folder.colourOf(s.layer(LayerId::Ca).partName())));
-    QVERIFY(!s.editor().elementColour(6).isValid());
+    QCOMPARE(s.desktop.colourShown,
+             QColor(s.folder.colourOf(s.layer(LayerId::Ca).partName().text())));
+    QVERIFY(!s.editor().elementColour(AvatarElement::Hat).isValid());
     QCOMPARE(s.editor().history().count(), 1);
 }
 

@@ -290,7 +290,7 @@ void TestBmpCompat::loadsAsImageMagickShows()
 
     if (Expect(expect) == Expect::Refused) {
         try {
-            const DecodedBitmap decoded = loadPartFile(partPath("Ca", 7));
+            const DecodedBitmap decoded = loadPartFile(PartName::numbered("Ca", 7));
             QFAIL(qPrintable(QStringLiteral("loaded a %1x%2 picture; expected refusal: %3")
                                  .arg(decoded.image.width())
                                  .arg(decoded.image.height())
@@ -304,7 +304,7 @@ void TestBmpCompat::loadsAsImageMagickShows()
 
     DecodedBitmap decoded;
     try {
-        decoded = loadPartFile(partPath("Ca", 7));
+        decoded = loadPartFile(PartName::numbered("Ca", 7));
     } catch (const QuiroError &e) {
         QFAIL(qPrintable(e.message()));
     }

@@ -20,8 +20,8 @@ struct Fixture
     Fixture() : window(desktop)
     {
         folder.writeAllParts();
-        window.activateOnce();            // as the first activation does: the default avatar
-        window.editor().selectElement(7); // a press that changes nothing keeps it
+        window.activateOnce(); // as the first activation does: the default avatar
+        window.editor().selectElement(Element::Item); // a press that changes nothing keeps it
     }
     WorkingFolder folder;
     RecordingDesktop desktop;
@@ -40,10 +40,17 @@ void click(QWidget *widget, Qt::MouseButton button, QPoint pos)
     QCoreApplication::sendEvent(widget, &release);
 }
 
-QString nameOf(const QString &path)
+// The part a hit loads, by name; empty for none.
+QString partOf(const CatalogueHit &hit)
 {
-    return path.mid(7).chopped(4);
-} // "Faces//X.bmp" -> "X"
+    return hit.part ? hit.part->text() : QString();
+}
+
+// The layer a hit loads its part into, if it loads one.
+std::optional<LayerId> layerOf(const CatalogueHit &hit)
+{
+    return hit.part ? std::optional<LayerId>(elementSpec(hit.element).layer) : std::nullopt;
+}
 
 } // namespace
 
@@ -71,7 +78,7 @@ void TestCatalogue::stripPress_data()
     QTest::addColumn<QPoint>("pos");
     QTest::addColumn<int>("code"); // -1: nothing changes at all
     QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("file"); // empty: no file read
+    QTest::addColumn<QString>("file"); // the part loaded; empty: no file read
     QTest::addColumn<int>("button");
 
     auto row = [](const char *name, QPoint p, int code, const char *label, const char *file,
@@ -79,34 +86,34 @@ void TestCatalogue::stripPress_data()
         QTest::newRow(name) << p << code << QString::fromUtf8(label) << QString::fromLatin1(file)
                             << int(b);
     };
-    row("hair_first_column_origin", {0, 0}, 5, "Cheveu", "Faces//Ch1.bmp");
-    row("hair_first_column_last_pixel", {38, 42}, 5, "Cheveu", "Faces//Ch1.bmp");
-    row("hair_second_column", {39, 0}, 5, "Cheveu", "Faces//Ch2.bmp");
+    row("hair_first_column_origin", {0, 0}, 5, "Cheveu", "Ch1");
+    row("hair_first_column_last_pixel", {38, 42}, 5, "Cheveu", "Ch1");
+    row("hair_second_column", {39, 0}, 5, "Cheveu", "Ch2");
     row("hair_right_margin_select_only", {985, 10}, 5, "Cheveu", "");
-    row("head_first_row_corner", {36, 51}, 0, "- - -", "Faces//Face1.bmp");
+    row("head_first_row_corner", {36, 51}, 0, "- - -", "Face1");
     row("head_column_top_is_nothing", {36, 50}, -1, "", "");
     row("caption_column_is_nothing", {37, 51}, -1, "", "");
     row("head_blank_below_discs_select_only", {10, 247}, 0, "- - -", "");
     row("head_blank_last_row_select_only", {10, 262}, 0, "- - -", "");
-    row("head_last_disc", {10, 227}, 0, "- - -", "Faces//Face9.bmp");
+    row("head_last_disc", {10, 227}, 0, "- - -", "Face9");
     row("rule_under_items_is_nothing", {500, 227}, -1, "", "");
     row("caption_column_edge", {123, 60}, -1, "", "");
-    row("upper_eyebrows_first", {124, 60}, 2, "Sourcil", "Faces//So1.bmp");
-    row("lower_eyebrows_first", {124, 62}, 2, "Sourcil", "Faces//So11.bmp");
-    row("upper_eyes_last_row", {207, 99}, 1, "Oeil", "Faces//Oe1.bmp");
-    row("lower_eyes_first", {207, 100}, 1, "Oeil", "Faces//Oe11.bmp");
-    row("lower_eyes_second", {208, 100}, 1, "Oeil", "Faces//Oe12.bmp");
-    row("last_mouth", {984, 139}, 3, "Bouches", "Faces//Bo20.bmp");
-    row("last_hat", {984, 140}, 6, "Chapeau", "Faces//Ca19.bmp");
-    row("hat_column_seven", {420, 160}, 6, "Chapeau", "Faces//Ca7.bmp");
-    row("miscellaneous_first", {124, 178}, 7, "Divers", "Faces//Di1.bmp");
-    row("last_glasses", {537, 229}, 8, "Lunettes", "Faces//Lu8.bmp");
+    row("upper_eyebrows_first", {124, 60}, 2, "Sourcil", "So1");
+    row("lower_eyebrows_first", {124, 62}, 2, "Sourcil", "So11");
+    row("upper_eyes_last_row", {207, 99}, 1, "Oeil", "Oe1");
+    row("lower_eyes_first", {207, 100}, 1, "Oeil", "Oe11");
+    row("lower_eyes_second", {208, 100}, 1, "Oeil", "Oe12");
+    row("last_mouth", {984, 139}, 3, "Bouches", "Bo20");
+    row("last_hat", {984, 140}, 6, "Chapeau", "Ca19");
+    row("hat_column_seven", {420, 160}, 6, "Chapeau", "Ca7");
+    row("miscellaneous_first", {124, 178}, 7, "Divers", "Di1");
+    row("last_glasses", {537, 229}, 8, "Lunettes", "Lu8");
     row("beards_caption_gap_left", {538, 229}, -1, "", "");
     row("beards_caption_gap_right", {596, 262}, -1, "", "");
-    row("first_beard", {597, 262}, 4, "Barbe", "Faces//Ba1.bmp");
+    row("first_beard", {597, 262}, 4, "Barbe", "Ba1");
     row("beards_right_margin_select_only", {985, 250}, 4, "Barbe", "");
-    row("right_button_acts_like_left", {124, 60}, 2, "Sourcil", "Faces//So1.bmp", Qt::RightButton);
-    row("middle_button_acts_like_left", {39, 0}, 5, "Cheveu", "Faces//Ch2.bmp", Qt::MiddleButton);
+    row("right_button_acts_like_left", {124, 60}, 2, "Sourcil", "So1", Qt::RightButton);
+    row("middle_button_acts_like_left", {39, 0}, 5, "Cheveu", "Ch2", Qt::MiddleButton);
 }
 
 void TestCatalogue::stripPress()
@@ -130,23 +137,23 @@ void TestCatalogue::stripPress()
     QVERIFY2(f.desktop.errors.isEmpty(), qPrintable(f.desktop.errors.join('\n')));
 
     if (code < 0) {
-        QCOMPARE(editor.currentElement(), 7);
+        QCOMPARE(editor.currentElement(), Element::Item);
         QCOMPARE(editor.currentLabel(), QStringLiteral("Divers"));
     } else {
-        QCOMPARE(editor.currentElement(), code);
+        QCOMPARE(int(editor.currentElement()), code);
         QCOMPARE(editor.currentLabel(), label);
         QCOMPARE(f.window.findChild<QLabel *>("Label7")->text(), label);
     }
     const CatalogueHit hit = catalogueHitTest(pos.x(), pos.y());
-    QCOMPARE(hit.partFile, file);
+    QCOMPARE(partOf(hit), file);
     for (const LayerSpec &layerDef : kLayerSpecs) {
         const QImage &picture = editor.layer(layerDef.id).picture();
-        if (!file.isEmpty() && layerDef.id == *hit.layer)
-            QCOMPARE(picture.pixel(5, 5), f.folder.colourOf(nameOf(file)));
+        if (!file.isEmpty() && layerDef.id == *layerOf(hit))
+            QCOMPARE(picture.pixel(5, 5), f.folder.colourOf(file));
         else
             QCOMPARE(picture.size(), QSize(4, 4)); // untouched
     }
-    if (!file.isEmpty() && *hit.layer == LayerId::Tete) // the head takes its picture's size
+    if (!file.isEmpty() && *layerOf(hit) == LayerId::Tete) // the head takes its picture's size
         QCOMPARE(editor.layer(LayerId::Tete).box(), (Box{88, 122, 191, 191}));
 }
 
@@ -169,7 +176,7 @@ void TestCatalogue::shoePress()
     Editor &editor = f.window.editor();
     editor.layer(LayerId::Sou).setPicture(makePartImage(4, 4, 0, QRect(0, 0, 4, 3), qRgb(1, 2, 3)));
     click(f.window.findChild<QWidget *>("Pi"), Qt::LeftButton, pos);
-    QCOMPARE(editor.currentElement(), 7);
+    QCOMPARE(editor.currentElement(), Element::Item);
     QCOMPARE(editor.currentLabel(), QStringLiteral("Divers"));
     if (file.isEmpty())
         QCOMPARE(editor.layer(LayerId::Sou).picture().size(), QSize(4, 4));
@@ -195,18 +202,20 @@ void TestCatalogue::everyColumnLoadsItsOwnFile()
         int first = band.axis == BandAxis::Rows ? band.yFirst : band.xFirst;
         const int across = band.axis == BandAxis::Rows ? band.xFirst : band.yFirst;
         for (size_t n = 0; n < band.bounds.size(); ++n) {
-            const QString expected = QStringLiteral("Faces//%1%2.bmp")
+            const QString expected = QStringLiteral("%1%2")
                                          .arg(QLatin1String(band.prefix))
                                          .arg(band.firstNumber + int(n));
             for (int along : {first, band.bounds[n]}) {
                 const CatalogueHit hit = band.axis == BandAxis::Rows
                                              ? catalogueHitTest(across, along)
                                              : catalogueHitTest(along, band.yLast);
-                QVERIFY2(hit.partFile == expected, qPrintable(QStringLiteral("%1 at %2: %3")
-                                                                  .arg(band.name)
-                                                                  .arg(along)
-                                                                  .arg(hit.partFile)));
-                QCOMPARE(hit.layer, std::optional<LayerId>(band.layer));
+                QVERIFY2(
+                    partOf(hit) == expected,
+                    qPrintable(
+                        QStringLiteral("%1 at %2: %3").arg(band.name).arg(along).arg(partOf(hit))));
+                QCOMPARE(hit.element, band.element);
+                QCOMPARE(hit.part->family(), QLatin1String(band.prefix));
+                QCOMPARE(hit.part->number(), band.firstNumber + int(n));
             }
             first = band.bounds[n] + 1;
         }
@@ -291,7 +300,7 @@ void TestCatalogue::everyBoundOfEveryBand()
         return rows ? catalogueHitTest(acrossAt, along) : catalogueHitTest(along, acrossAt);
     };
     auto fileOf = [&](qsizetype column) {
-        return QStringLiteral("Faces//%1%2.bmp").arg(prefix).arg(firstNumber + int(column));
+        return QStringLiteral("%1%2").arg(prefix).arg(firstNumber + int(column));
     };
     auto where = [rows](int along, int acrossAt) {
         return rows ? QStringLiteral("(%1, %2)").arg(acrossAt).arg(along)
@@ -306,21 +315,20 @@ void TestCatalogue::everyBoundOfEveryBand()
                 const bool past = along == bounds[n] + 1;
                 const CatalogueHit hit = hitAt(along, acrossAt);
                 const QString context = where(along, acrossAt) + QStringLiteral(" gave \"") +
-                                        hit.partFile + QStringLiteral("\"");
+                                        partOf(hit) + QStringLiteral("\"");
                 if (past && last && !selectPastLast) {
                     QVERIFY2(!hit.hit, qPrintable(context));
                     continue;
                 }
                 QVERIFY2(hit.hit, qPrintable(context));
-                QCOMPARE(hit.elementCode, code);
-                QCOMPARE(hit.label, label);
+                QCOMPARE(int(hit.element), code);
+                QCOMPARE(QString::fromUtf8(elementSpec(hit.element).label), label);
                 if (past && last) { // select only
-                    QVERIFY2(hit.partFile.isEmpty(), qPrintable(context));
-                    QVERIFY(!hit.layer);
+                    QVERIFY2(!hit.part, qPrintable(context));
                     continue;
                 }
-                QVERIFY2(hit.partFile == fileOf(past ? n + 1 : n), qPrintable(context));
-                QCOMPARE(hit.layer, std::optional<LayerId>(layer));
+                QVERIFY2(partOf(hit) == fileOf(past ? n + 1 : n), qPrintable(context));
+                QCOMPARE(layerOf(hit), std::optional<LayerId>(layer));
             }
             start = bounds[n] + 1;
         }
@@ -336,13 +344,13 @@ void TestCatalogue::everyBoundOfEveryBand()
         rows ? QPoint(across.last(), bounds.last()) : QPoint(bounds.last(), across.last());
     click(f.window.findChild<QWidget *>("VuTous"), Qt::LeftButton, press);
     QVERIFY2(f.desktop.errors.isEmpty(), qPrintable(f.desktop.errors.join('\n')));
-    QCOMPARE(editor.currentElement(), code);
+    QCOMPARE(int(editor.currentElement()), code);
     QCOMPARE(editor.currentLabel(), label);
-    const QString name = nameOf(fileOf(bounds.size() - 1));
+    const QString name = fileOf(bounds.size() - 1);
     for (const LayerSpec &layerDef : kLayerSpecs) {
         const Layer &l = editor.layer(layerDef.id);
         if (layerDef.id == layer) {
-            QCOMPARE(l.partName(), name);
+            QCOMPARE(l.partName().text(), name);
             QCOMPARE(l.picture().pixel(5, 5), f.folder.colourOf(name));
         } else {
             QVERIFY2(l.picture().size() == QSize(4, 4), qPrintable(l.name() + " was changed"));
@@ -357,7 +365,7 @@ void TestCatalogue::failedLoadKeepsCodeLabelAndPicture()
     f.folder.remove("Ca7");
     const QImage previousHat = editor.layer(LayerId::Ca).picture();
     click(f.window.findChild<QWidget *>("VuTous"), Qt::LeftButton, QPoint(420, 160));
-    QCOMPARE(editor.currentElement(), 6);
+    QCOMPARE(editor.currentElement(), Element::Hat);
     QCOMPARE(editor.currentLabel(), QStringLiteral("Chapeau"));
     QCOMPARE(editor.layer(LayerId::Ca).picture(), previousHat);
     QCOMPARE(f.desktop.errors.size(), 1);

@@ -345,7 +345,7 @@ void TestCli::sameAsTheEditorsExport()
         editor.step();
     editor.endHold(HoldAction::Grow);
     editor.setSignLine(0, QStringLiteral("Salut à tous !"));
-    editor.selectElement(5);
+    editor.selectElement(Element::Hair);
     editor.setCurrentElementColour(QColor(120, 40, 200));
     editor.toggleHand();
     editor.saveDesignFile(QStringLiteral("avatar.quiro"));

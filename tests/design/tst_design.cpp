@@ -127,8 +127,8 @@ void TestDesign::roundTripGivesTheSameStage_data()
         s.hold(HoldAction::Down, 7);
     });
     QTest::newRow("hidden_parts_and_extras") << Change([](Session &s) {
-        s.editor().toggleSlot(1);
-        s.editor().toggleSlot(7);
+        s.editor().toggleSlot(ToggleSlot::Hair);
+        s.editor().toggleSlot(ToggleSlot::Item);
         s.editor().toggleHand();
         s.editor().toggleSignBoard();
     });
@@ -139,8 +139,8 @@ void TestDesign::roundTripGivesTheSameStage_data()
     QTest::newRow("after_a_reset_with_a_new_head") << Change([](Session &s) {
         s.editor().reset();
         s.pick(10, 120); // a head colour
-        s.editor().toggleSlot(6);
-        s.editor().toggleSlot(6); // the hat comes back as the put-back part
+        s.editor().toggleSlot(ToggleSlot::Hat);
+        s.editor().toggleSlot(ToggleSlot::Hat); // the hat comes back as the put-back part
     });
 }
 
@@ -407,7 +407,7 @@ void TestDesign::everyStepUndoesAndRedoes_data()
     QTest::newRow("catalogue_pick") << Change([](Session &s) { s.pick(300, 150); });
     QTest::newRow("select_only_pick") << Change([](Session &s) { s.pick(985, 10); });
     QTest::newRow("shoe_pick") << Change([](Session &s) { s.editor().pickShoes(10, 10); });
-    QTest::newRow("toggle") << Change([](Session &s) { s.editor().toggleSlot(5); });
+    QTest::newRow("toggle") << Change([](Session &s) { s.editor().toggleSlot(ToggleSlot::Beard); });
     QTest::newRow("sign_board") << Change([](Session &s) { s.editor().toggleSignBoard(); });
     QTest::newRow("hand") << Change([](Session &s) { s.editor().toggleHand(); });
     QTest::newRow("reset") << Change([](Session &s) { s.editor().reset(); });
@@ -416,7 +416,7 @@ void TestDesign::everyStepUndoesAndRedoes_data()
     QTest::newRow("opened_design") << Change([](Session &s) {
         Session other;
         other.pick(600, 20);
-        other.editor().toggleSlot(8);
+        other.editor().toggleSlot(ToggleSlot::Glasses);
         const QString path = s.folder.path() + QStringLiteral("/other.quiro");
         other.editor().saveDesignFile(path);
         s.editor().openDesignFile(path);
@@ -510,7 +510,7 @@ void TestDesign::failedPickLeavesNoEntry()
     QCOMPARE(s.editor().history().count(), steps);
     // The step before it is still the one undone.
     s.editor().undo();
-    QCOMPARE(s.editor().layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+    QCOMPARE(s.editor().layer(LayerId::Ca).partName().text(), QStringLiteral("Ca9"));
 }
 
 void TestDesign::historyIsBounded()
@@ -545,11 +545,11 @@ void TestDesign::ctrlZInAFocusedEditBoxUndoesItsTextFirst()
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(edit->text(), QStringLiteral("    Ecrivez ICI, votre ligne 1"));
     QCOMPARE(s.editor().signBoard().line(0), QStringLiteral("    Ecrivez ICI, votre ligne 1"));
-    QCOMPARE(s.editor().layer(LayerId::Ca).partName(), QStringLiteral("Ca4"));
+    QCOMPARE(s.editor().layer(LayerId::Ca).partName().text(), QStringLiteral("Ca4"));
     // With nothing left to undo in the box, Ctrl+Z undoes the window's steps.
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(s.editor().layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+    QCOMPARE(s.editor().layer(LayerId::Ca).partName().text(), QStringLiteral("Ca9"));
 }
 
 void TestDesign::menuOffersUndoRedoOpenSave()
@@ -574,7 +574,7 @@ void TestDesign::menuOffersUndoRedoOpenSave()
     undo->trigger();
     QVERIFY(!undo->isEnabled());
     QVERIFY(redo->isEnabled());
-    QCOMPARE(s.editor().layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+    QCOMPARE(s.editor().layer(LayerId::Ca).partName().text(), QStringLiteral("Ca9"));
 
     // A right press on a stage picture opens it; on the background it moves the window.
     s.window->show();
@@ -648,10 +648,10 @@ void TestDesign::boxRangeEndsOpenUnchanged()
     const Design design = designFromJson(QJsonDocument(root).toJson());
     const Box hatBox{32767, -32768, 32767, -32768};
     QCOMPARE(design.layers[size_t(LayerId::Ca)].box, hatBox);
-    QCOMPARE(design.currentElement, 8);
+    QCOMPARE(design.currentElement, Element::Glasses);
     editor.openDesign(design);
     QCOMPARE(editor.layer(LayerId::Ca).box(), hatBox);
-    QCOMPARE(editor.currentElement(), 8);
+    QCOMPARE(editor.currentElement(), Element::Glasses);
     QCOMPARE(editor.design().layers[size_t(LayerId::Ca)].box, hatBox);
 }
 

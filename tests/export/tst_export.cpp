@@ -732,7 +732,7 @@ void TestExport::editsAfterTheLastReportStayOut()
     const QImage reported = e.desktop.clipboard;
     e.editor().setSignLine(1, QStringLiteral("Encore autre chose"));
     e.editor().toggleHand();
-    e.editor().toggleSlot(1);
+    e.editor().toggleSlot(ToggleSlot::Hair);
     QVERIFY(e.stageNow() != reported);
 
     e.chooseFormat(1);
@@ -847,9 +847,9 @@ void TestExport::transparentBackgroundLeavesOutOnlyTheEmptyPixels()
     // A hair drawn in the window's own colour: drawn, so it must stay opaque.
     const QRgb window = qRgb(82, 104, 118);
     e.folder.writePart(QStringLiteral("Ch7"), 273, 304, window);
-    e.editor().toggleSlot(6);              // the hat off, so the hair shows
-    e.editor().pickFromCatalogue(230, 20); // Ch7
-    QCOMPARE(e.editor().layer(LayerId::Ch).partName(), QStringLiteral("Ch7"));
+    e.editor().toggleSlot(ToggleSlot::Hat); // the hat off, so the hair shows
+    e.editor().pickFromCatalogue(230, 20);  // Ch7
+    QCOMPARE(e.editor().layer(LayerId::Ch).partName().text(), QStringLiteral("Ch7"));
     e.window->findChild<QAction *>(QStringLiteral("transparentBackground"))->setChecked(true);
     e.choose(1);
     e.chooseFormat(format);

@@ -234,7 +234,7 @@ void TestHardening::longUseKeepsMemoryFlat()
     int errorsExpected = 0;
 
     auto work = [&](int ticks, int loads, int savesPerFormat) {
-        editor.selectElement(5); // the hair
+        editor.selectElement(Element::Hair);
         for (int i = 0; i < ticks; ++i, ++tickCount) {
             // Blocks of 16 ticks per direction, so the hair keeps moving and resizing.
             const HoldAction action = kCycle[(tickCount / 16) % 6];
@@ -340,7 +340,7 @@ void TestHardening::pictureWithoutMemoryFailsTheRender()
     {
         AddressSpaceLimit limit(16 * 1024 * 1024);
         QVERIFY(limit.isSet());
-        hat.setPicture(DecodedBitmap{big, false}, QStringLiteral("Gros"), colour);
+        hat.setPicture(DecodedBitmap{big, false}, PartName("Gros"), colour);
     }
     const QString lacking = QStringLiteral("Mémoire insuffisante");
     try {
@@ -354,7 +354,7 @@ void TestHardening::pictureWithoutMemoryFailsTheRender()
     QVERIFY2(desktop.errors.first().contains(lacking), qPrintable(desktop.errors.first()));
 
     // With memory back, the same picture is shown.
-    hat.setPicture(DecodedBitmap{big, false}, QStringLiteral("Gros"), colour);
+    hat.setPicture(DecodedBitmap{big, false}, PartName("Gros"), colour);
     const QImage stage = editor.stage().render();
     const Box box = hat.box();
     const QRgb shown = colour.isValid() ? colour.rgb() : qRgb(220, 20, 20);

@@ -260,7 +260,7 @@ void TestInstall::partFolder()
     QString error;
     DecodedBitmap part;
     try {
-        part = loadPartFile(QStringLiteral("Faces//X.bmp"));
+        part = loadPartFile(PartName("X"));
     } catch (const QuiroError &e) {
         error = e.message();
     }
@@ -289,7 +289,7 @@ void TestInstall::invalidInstalledPartNamesItsPath()
 
     QString error;
     try {
-        loadPartFile(QStringLiteral("Faces//X.bmp"));
+        loadPartFile(PartName("X"));
     } catch (const QuiroError &e) {
         error = e.message();
     }

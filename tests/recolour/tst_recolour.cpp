@@ -496,7 +496,7 @@ private slots:
     void realPartsKeepKeyAndOutline()
     {
         QFETCH(QString, name);
-        const DecodedBitmap decoded = loadPartFile(facePath(name));
+        const DecodedBitmap decoded = loadBitmapFile(facePath(name));
         const QImage picture = decoded.image.convertToFormat(QImage::Format_RGB32);
         const QRgb key = keyColourOf(picture, decoded.monochrome);
         const QColor main = quiro::mainColour(picture, key);

@@ -5,6 +5,7 @@
 #include "app/PictureControl.h"
 #include "app/SignLineEdit.h"
 #include "app/SpeedButton.h"
+#include "app/ToggleButtons.h"
 #include "editor/Editor.h"
 #include "stage/Design.h"
 #include "stage/Layer.h"
@@ -175,23 +176,23 @@ private slots:
 void TestSign::toggleCourse_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("slotValue");
     QTest::addColumn<int>("layer");
     QTest::addColumn<QString>("putBack");
-    auto row = [](const char *name, const char *button, int slot, LayerId layer,
+    auto row = [](const char *name, const char *button, ToggleSlot slot, LayerId layer,
                   const char *putBack) {
-        QTest::newRow(name) << QString::fromLatin1(button) << slot << int(layer)
+        QTest::newRow(name) << QString::fromLatin1(button) << int(slot) << int(layer)
                             << QString::fromLatin1(putBack);
     };
-    row("hair_puts_back_Ch18", "SpeedButton2", 1, LayerId::Ch, "Ch18");
-    row("eyebrows_put_back_So1", "SpeedButton3", 2, LayerId::So, "So1");
-    row("eyes_put_back_Oe9", "SpeedButton4", 3, LayerId::Oe, "Oe9");
-    row("mouth_puts_back_Bo1", "SpeedButton5", 4, LayerId::Bo, "Bo1");
-    row("beard_puts_back_Ba1", "SpeedButton6", 5, LayerId::Ba, "Ba1");
-    row("hat_puts_back_Ca1", "SpeedButton7", 6, LayerId::Ca, "Ca1");
-    row("item_puts_back_Di1", "SpeedButton8", 7, LayerId::Di, "Di1");
-    row("glasses_put_back_Lu1", "SpeedButton9", 8, LayerId::Lu, "Lu1");
-    row("feet_put_back_Souliers2", "SpeedButton12", 9, LayerId::Sou, "Souliers2");
+    row("hair_puts_back_Ch18", "SpeedButton2", ToggleSlot::Hair, LayerId::Ch, "Ch18");
+    row("eyebrows_put_back_So1", "SpeedButton3", ToggleSlot::Eyebrows, LayerId::So, "So1");
+    row("eyes_put_back_Oe9", "SpeedButton4", ToggleSlot::Eyes, LayerId::Oe, "Oe9");
+    row("mouth_puts_back_Bo1", "SpeedButton5", ToggleSlot::Mouth, LayerId::Bo, "Bo1");
+    row("beard_puts_back_Ba1", "SpeedButton6", ToggleSlot::Beard, LayerId::Ba, "Ba1");
+    row("hat_puts_back_Ca1", "SpeedButton7", ToggleSlot::Hat, LayerId::Ca, "Ca1");
+    row("item_puts_back_Di1", "SpeedButton8", ToggleSlot::Item, LayerId::Di, "Di1");
+    row("glasses_put_back_Lu1", "SpeedButton9", ToggleSlot::Glasses, LayerId::Lu, "Lu1");
+    row("feet_put_back_Souliers2", "SpeedButton12", ToggleSlot::Feet, LayerId::Sou, "Souliers2");
 }
 
 // Off, back with the fixed part, then a failed put-back: the slot has flipped,
@@ -199,16 +200,17 @@ void TestSign::toggleCourse_data()
 void TestSign::toggleCourse()
 {
     QFETCH(QString, button);
-    QFETCH(int, slot);
+    QFETCH(int, slotValue);
     QFETCH(int, layer);
     QFETCH(QString, putBack);
+    const ToggleSlot slot = ToggleSlot(slotValue);
     SignStage s;
     QVERIFY(s.ready());
     Editor &e = s.editor();
     Layer &l = e.layer(LayerId(layer));
     const QByteArray name = button.toLatin1();
     // Another element is current: the toggle acts on its own layer anyway.
-    e.selectElement(6);
+    e.selectElement(Element::Hat);
     const Box box = l.box();
     QVERIFY(shownColour(l) != kBlankKey);
 
@@ -223,10 +225,10 @@ void TestSign::toggleCourse()
     QVERIFY(!s.button(name)->isDown());
     QCOMPARE(l.box(), box);
     QVERIFY(l.visible());
-    QCOMPARE(e.currentElement(), 6);
+    QCOMPARE(e.currentElement(), Element::Hat);
     QCOMPARE(e.currentLabel(), QStringLiteral("Chapeau"));
-    for (int other = 1; other <= 9; ++other)
-        QCOMPARE(int(e.isTakenOff(other)), 0);
+    for (const ToggleSpec &other : kToggles)
+        QCOMPARE(int(e.isTakenOff(other.slot)), 0);
     QVERIFY(s.desktop.errors.isEmpty());
 
     s.folder.remove(putBack);
@@ -255,13 +257,13 @@ void TestSign::failedTakeOffTriesPutBackNext()
     s.folder.remove(QStringLiteral("Rien"));
 
     s.click("SpeedButton7");
-    QCOMPARE(int(e.isTakenOff(6)), 1);
+    QCOMPARE(int(e.isTakenOff(ToggleSlot::Hat)), 1);
     QCOMPARE(shownColour(hat), s.folder.colourOf("Ca9"));
     QCOMPARE(s.desktop.errors.size(), 1);
     QVERIFY(s.desktop.errors[0].contains(QDir::cleanPath(s.folder.facesPath("Rien"))));
 
     s.click("SpeedButton7");
-    QCOMPARE(int(e.isTakenOff(6)), 0);
+    QCOMPARE(int(e.isTakenOff(ToggleSlot::Hat)), 0);
     QCOMPARE(shownColour(hat), s.folder.colourOf("Ca1"));
     QCOMPARE(s.desktop.errors.size(), 1);
 }
@@ -274,20 +276,20 @@ void TestSign::togglesAreIndependent()
     QVERIFY(s.ready());
     Editor &e = s.editor();
     QCOMPARE(kToggles.size(), size_t(9));
-    for (const ToggleSpec &t : kToggles) {
-        s.click(t.button);
-        QCOMPARE(shownColour(e.layer(t.layer)), kBlankKey);
+    for (const ToggleButton &b : kToggleButtons) {
+        s.click(b.objectName);
+        QCOMPARE(shownColour(e.layer(toggleSpec(b.slot).layer)), kBlankKey);
     }
-    for (int slot = 1; slot <= 9; ++slot)
-        QCOMPARE(int(e.isTakenOff(slot)), 1);
-    for (const ToggleSpec &t : kToggles) {
-        s.click(t.button);
+    for (const ToggleSpec &t : kToggles)
+        QCOMPARE(int(e.isTakenOff(t.slot)), 1);
+    for (const ToggleButton &b : kToggleButtons) {
+        const ToggleSpec &t = toggleSpec(b.slot);
+        s.click(b.objectName);
         QCOMPARE(int(e.isTakenOff(t.slot)), 0);
         for (const ToggleSpec &later : kToggles)
             if (later.slot > t.slot)
                 QCOMPARE(shownColour(e.layer(later.layer)), kBlankKey);
-        const QString file = QString::fromLatin1(t.putBack).mid(7).chopped(4);
-        QCOMPARE(shownColour(e.layer(t.layer)), s.folder.colourOf(file));
+        QCOMPARE(shownColour(e.layer(t.layer)), s.folder.colourOf(QLatin1String(t.putBack)));
     }
     QVERIFY(s.desktop.errors.isEmpty());
 }
@@ -301,16 +303,16 @@ void TestSign::afterResetFirstClickShowsNoChange()
     s.click("BRaz");
     QCOMPARE(shownColour(e.layer(LayerId::Ch)), kBlankKey);
     const QImage before = s.shot();
+    for (const ToggleButton &b : kToggleButtons)
+        s.click(b.objectName);
     for (const ToggleSpec &t : kToggles)
-        s.click(t.button);
-    for (int slot = 1; slot <= 9; ++slot)
-        QCOMPARE(int(e.isTakenOff(slot)), 1);
+        QCOMPARE(int(e.isTakenOff(t.slot)), 1);
     QVERIFY(sameIn(before, s.shot(), QRect(0, 0, kStageWidth, kStageHeight)));
 
-    for (const ToggleSpec &t : kToggles) {
-        s.click(t.button);
-        const QString file = QString::fromLatin1(t.putBack).mid(7).chopped(4);
-        QCOMPARE(shownColour(e.layer(t.layer)), s.folder.colourOf(file));
+    for (const ToggleButton &b : kToggleButtons) {
+        const ToggleSpec &t = toggleSpec(b.slot);
+        s.click(b.objectName);
+        QCOMPARE(shownColour(e.layer(t.layer)), s.folder.colourOf(QLatin1String(t.putBack)));
     }
     QVERIFY(!sameIn(before, s.shot(), QRect(0, 0, kStageWidth, kStageHeight)));
     QVERIFY(s.desktop.errors.isEmpty());
@@ -330,11 +332,11 @@ void TestSign::pickWhileTakenOffThenPutBack()
     QVERIFY(strip);
     QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(50, 20));
     QCOMPARE(shownColour(hair), s.folder.colourOf("Ch2"));
-    QCOMPARE(int(e.isTakenOff(1)), 1);
+    QCOMPARE(int(e.isTakenOff(ToggleSlot::Hair)), 1);
 
     s.click("SpeedButton2"); // the slot is set: this puts the fixed hair back
     QCOMPARE(shownColour(hair), s.folder.colourOf("Ch18"));
-    QCOMPARE(int(e.isTakenOff(1)), 0);
+    QCOMPARE(int(e.isTakenOff(ToggleSlot::Hair)), 0);
     s.click("SpeedButton2");
     QCOMPARE(shownColour(hair), kBlankKey);
     QVERIFY(s.desktop.errors.isEmpty());

@@ -345,7 +345,7 @@ void TestStage::transparency()
         writeBmp1(folder.facesPath("T"), 10, 10, qRgb(255, 255, 255), qRgb(0, 0, 0), px);
     }
     Layer layer({LayerId::Oe, "Oe", {0, 0, 10, 10}, FitProportional | Transparent, nullptr, true});
-    layer.setPicture(loadPartFile("Faces//T.bmp"));
+    layer.setPicture(loadPartFile(PartName("T")));
     QImage canvas = renderLayer(layer);
     const QRgb grey = qRgb(128, 128, 128);
     if (!monochrome) {
@@ -403,10 +403,28 @@ void TestStage::recentCacheDropsTheLeastRecentlyUsed()
 
 void TestStage::partPaths()
 {
-    QCOMPARE(partPath("Ch", 12), QStringLiteral("Faces//Ch12.bmp"));
-    QCOMPARE(partPath("Face", 3), QStringLiteral("Faces//Face3.bmp"));
-    QCOMPARE(partPath("Souliers", 2), QStringLiteral("Faces//Souliers2.bmp"));
-    QCOMPARE(partPath("Rien"), QStringLiteral("Faces//Rien.bmp"));
+    QCOMPARE(partFilePath(PartName::numbered("Ch", 12)), QStringLiteral("Faces//Ch12.bmp"));
+    QCOMPARE(partFilePath(PartName::numbered("Face", 3)), QStringLiteral("Faces//Face3.bmp"));
+    QCOMPARE(partFilePath(PartName::numbered("Souliers", 2)),
+             QStringLiteral("Faces//Souliers2.bmp"));
+    QCOMPARE(partFilePath(PartName::numbered("Souliers", 0)),
+             QStringLiteral("Faces//Souliers.bmp"));
+    QCOMPARE(partFilePath(PartName("Rien")), QStringLiteral("Faces//Rien.bmp"));
+
+    // A name's family and number, as the catalogue and the screen reader use them.
+    const struct
+    {
+        const char *name;
+        const char *family;
+        int number;
+    } cases[] = {{"Ch12", "Ch", 12},          {"Face3", "Face", 3}, {"Souliers2", "Souliers", 2},
+                 {"Souliers", "Souliers", 0}, {"Rien", "Rien", 0},  {"Oe20", "Oe", 20}};
+    for (const auto &c : cases) {
+        const PartName part(c.name);
+        QCOMPARE(part.family(), QLatin1String(c.family));
+        QCOMPARE(part.number(), c.number);
+        QCOMPARE(PartName::numbered(c.family, c.number), part);
+    }
 }
 
 void TestStage::loadErrors_data()
@@ -448,7 +466,7 @@ void TestStage::loadErrors()
     const QImage previous = makePartImage(5, 5, 0, QRect(1, 1, 2, 2), qRgb(7, 7, 7));
     layer.setPicture(previous);
     try {
-        layer.setPicture(loadPartFile("Faces//X.bmp"));
+        layer.setPicture(loadPartFile(PartName("X")));
         QVERIFY2(expectedText.isEmpty(), "the load should have failed");
         QVERIFY(layer.picture().isNull());
     } catch (const QuiroError &e) {
@@ -473,8 +491,8 @@ void TestStage::resetRestoresGeometryAndState()
     editor.activate();
     QVERIFY(desktop.errors.isEmpty());
 
-    editor.selectElement(6);
-    editor.toggleSlot(4);
+    editor.selectElement(Element::Hat);
+    editor.toggleSlot(ToggleSlot::Mouth);
     editor.startHold(HoldAction::Grow);
     editor.reportSize(4);
     QCOMPARE(editor.finalSize(), QSize(115, 128));
@@ -483,9 +501,9 @@ void TestStage::resetRestoresGeometryAndState()
     editor.setSignLine(0, "abc");
 
     editor.reset();
-    QCOMPARE(editor.currentElement(), 0);
+    QCOMPARE(editor.currentElement(), Element::Head);
     QCOMPARE(editor.currentLabel(), QStringLiteral("Chapeau")); // the reset leaves the label
-    QVERIFY(!editor.isTakenOff(4));
+    QVERIFY(!editor.isTakenOff(ToggleSlot::Mouth));
     QVERIFY(!editor.isHeld(HoldAction::Grow));
     QCOMPARE(editor.finalSize(), QSize(345, 385));
     for (LayerId id : kBlankedByReset)
@@ -566,9 +584,9 @@ void TestStage::activationLoadsTheDefaultAvatarInOrder()
     for (const LayerSpec &layerDef : kLayerSpecs) {
         Layer &l = editor.layer(layerDef.id);
         connect(&l, &Layer::changed, this, [&loads, &l, last = QString()]() mutable {
-            if (l.partName() != last)
-                loads << l.name() + u':' + l.partName();
-            last = l.partName();
+            if (l.partName().text() != last)
+                loads << l.name() + u':' + l.partName().text();
+            last = l.partName().text();
         });
     }
     editor.activate();
@@ -638,7 +656,7 @@ void TestStage::activationCourses()
     for (int i = 0; i < int(kDefaultParts.size()); ++i) {
         const DefaultPart &part = kDefaultParts[size_t(i)];
         const QImage &picture = editor.layer(part.id).picture();
-        const QString name = QString::fromLatin1(part.path).mid(7).chopped(4);
+        const QString name = QString::fromLatin1(part.part);
         if (i < loadedDefaults) {
             QCOMPARE(picture.pixel(5, 5), folder.colourOf(name));
         } else if (part.id == LayerId::Tete) {

@@ -3,15 +3,38 @@
 
 #include "base/QuiroError.h"
 #include "editor/Desktop.h"
+#include "stage/PartName.h"
+#include "stage/StageTables.h"
 
 #include <QDir>
 #include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <functional>
 #include <vector>
+
+namespace quiro {
+// Failure messages print part names and the element enumerations readably.
+inline char *toString(const PartName &part)
+{
+    return QTest::toString(part.text());
+}
+inline char *toString(Element element)
+{
+    return QTest::toString(QStringLiteral("Element %1").arg(int(element)));
+}
+inline char *toString(ToggleSlot slot)
+{
+    return QTest::toString(QStringLiteral("ToggleSlot %1").arg(int(slot)));
+}
+inline char *toString(AvatarElement element)
+{
+    return QTest::toString(QStringLiteral("AvatarElement %1").arg(int(element)));
+}
+} // namespace quiro
 
 namespace quiro::test {
 

@@ -217,7 +217,7 @@ void TestWindow::opensUndecoratedAtItsPlaceShowingTheDefaultAvatar()
     // The default avatar: the head is Face3, the hand, pole and board are shown.
     Editor &editor = window.editor();
     QCOMPARE(editor.layer(LayerId::Tete).picture(),
-             loadPartFile("Faces//Face3.bmp").image.convertToFormat(QImage::Format_RGB32));
+             loadPartFile(PartName("Face3")).image.convertToFormat(QImage::Format_RGB32));
     QVERIFY(editor.layer(LayerId::Main).visible());
     QVERIFY(editor.layer(LayerId::P2).visible());
     QVERIFY(editor.signBoard().visible());
@@ -265,23 +265,23 @@ void TestWindow::creditLabelLeavesTheStripItsPresses()
 
     // Window (605, 670) is strip (597, 262): the first beard.
     s.click(QPoint(605, 670));
-    QTRY_COMPARE(editor.layer(LayerId::Ba).partName(), QStringLiteral("Ba1"));
-    QCOMPARE(editor.currentElement(), 4);
+    QTRY_COMPARE(editor.layer(LayerId::Ba).partName().text(), QStringLiteral("Ba1"));
+    QCOMPARE(int(editor.currentElement()), 4);
     QCOMPARE(editor.currentLabel(), QStringLiteral("Barbe"));
     // Window (593, 670), just right of the label, is the beards caption on
     // the strip: nothing changes.
     QCOMPARE(QApplication::widgetAt(s.window.pos() + QPoint(593, 670)),
              s.window.findChild<QWidget *>(QStringLiteral("VuTous")));
     s.click(QPoint(20, 420)); // the hair band: element 5
-    QTRY_COMPARE(editor.currentElement(), 5);
+    QTRY_COMPARE(int(editor.currentElement()), 5);
     s.click(QPoint(593, 670));
     // A press on the shoe picker after it changes the shoes only: once they
     // change, the press on the caption has been handled too.
-    QCOMPARE(editor.layer(LayerId::Sou).partName(), QStringLiteral("Souliers2"));
+    QCOMPARE(editor.layer(LayerId::Sou).partName().text(), QStringLiteral("Souliers2"));
     s.click(QPoint(920, 390));
-    QTRY_COMPARE(editor.layer(LayerId::Sou).partName(), QStringLiteral("Souliers"));
-    QCOMPARE(editor.currentElement(), 5);
-    QCOMPARE(editor.layer(LayerId::Ba).partName(), QStringLiteral("Ba1"));
+    QTRY_COMPARE(editor.layer(LayerId::Sou).partName().text(), QStringLiteral("Souliers"));
+    QCOMPARE(int(editor.currentElement()), 5);
+    QCOMPARE(editor.layer(LayerId::Ba).partName().text(), QStringLiteral("Ba1"));
 }
 
 void TestWindow::dragFollowsTheHeldButtonOnly_data()
@@ -335,7 +335,7 @@ void TestWindow::dragFollowsTheHeldButtonOnly()
     xdotool({"mousemove", number(press.x() + 140), number(press.y() + 130)});
     xdotool({"mousemove", number(press.x() + 90), number(press.y() + 60)});
     s.click(QPoint(88, 418));
-    QTRY_COMPARE(s.window.editor().layer(LayerId::Ch).partName(), QStringLiteral("Ch3"));
+    QTRY_COMPARE(s.window.editor().layer(LayerId::Ch).partName().text(), QStringLiteral("Ch3"));
     QCOMPARE(s.place(), start + QPoint(40, 30));
     QVERIFY(!s.window.isDragging());
     QVERIFY(!s.window.findChild<SpeedButton *>(QStringLiteral("SpeedButton17"))->isDown());
@@ -431,7 +431,7 @@ void TestWindow::errorBoxShownOnce()
     Shown s;
     QVERIFY(s.open());
     Editor &editor = s.window.editor();
-    QCOMPARE(editor.layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+    QCOMPARE(editor.layer(LayerId::Ca).partName().text(), QStringLiteral("Ca9"));
 
     BoxCloser closer;
     s.click(QPoint(8 + 420, 408 + 160)); // strip (420, 160): the seventh hat
@@ -449,9 +449,9 @@ void TestWindow::errorBoxShownOnce()
     QCOMPARE(closer.owner, &s.window);
     QCOMPARE(closer.buttons, 1);
     // The pick itself went as far as it could.
-    QCOMPARE(editor.currentElement(), 6);
+    QCOMPARE(int(editor.currentElement()), 6);
     QCOMPARE(editor.currentLabel(), QStringLiteral("Chapeau"));
-    QCOMPARE(editor.layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+    QCOMPARE(editor.layer(LayerId::Ca).partName().text(), QStringLiteral("Ca9"));
 }
 
 void TestWindow::designThroughTheRealFileDialogs()
@@ -462,7 +462,7 @@ void TestWindow::designThroughTheRealFileDialogs()
     QVERIFY(s.open());
     Editor &editor = s.window.editor();
     s.click(QPoint(8 + 300, 408 + 150)); // the fourth hat
-    QTRY_COMPARE(editor.layer(LayerId::Ca).partName(), QStringLiteral("Ca4"));
+    QTRY_COMPARE(editor.layer(LayerId::Ca).partName().text(), QStringLiteral("Ca4"));
     const QImage saved = editor.stage().render();
 
     // Ctrl+S, then a full path typed in Qt's own dialog and Return.
@@ -486,8 +486,8 @@ void TestWindow::designThroughTheRealFileDialogs()
     {
         DialogAnswer answer(path);
         xdotool({"key", "ctrl+o"});
-        QTRY_COMPARE_WITH_TIMEOUT(editor.layer(LayerId::Ca).partName(), QStringLiteral("Ca4"),
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(editor.layer(LayerId::Ca).partName().text(),
+                                  QStringLiteral("Ca4"), 10000);
     }
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(editor.stage().render(), saved);
@@ -501,11 +501,11 @@ void TestWindow::keysUndoRandomAndMove()
     QVERIFY(s.open());
     Editor &editor = s.window.editor();
     s.click(QPoint(8 + 300, 408 + 150)); // the fourth hat
-    QTRY_COMPARE(editor.layer(LayerId::Ca).partName(), QStringLiteral("Ca4"));
+    QTRY_COMPARE(editor.layer(LayerId::Ca).partName().text(), QStringLiteral("Ca4"));
     // Ctrl+Z shows the previous part, on the screen too.
     const QPoint at = s.window.pos();
     xdotool({"key", "ctrl+z"});
-    QTRY_COMPARE(editor.layer(LayerId::Ca).partName(), QStringLiteral("Ca9"));
+    QTRY_COMPARE(editor.layer(LayerId::Ca).partName().text(), QStringLiteral("Ca9"));
     QTRY_VERIFY_WITH_TIMEOUT(s.window.screen()
                                      ->grabWindow(0, at.x(), at.y(), 345, 385)
                                      .toImage()
@@ -520,7 +520,7 @@ void TestWindow::keysUndoRandomAndMove()
 
     // Alt+Right moves the current element one step, whatever has the focus.
     s.click(QPoint(8 + 20, 408 + 20)); // the first hair: element 5
-    QTRY_COMPARE(editor.currentElement(), 5);
+    QTRY_COMPARE(int(editor.currentElement()), 5);
     const Box hair = editor.layer(LayerId::Ch).box();
     xdotool({"key", "alt+Right"});
     QTRY_COMPARE(editor.layer(LayerId::Ch).box().left, hair.left + 1);
