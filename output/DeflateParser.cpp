@@ -157,8 +157,11 @@ private:
             events[k >> 6] |= std::uint64_t(std::uint16_t(~_mm_movemask_epi8(none))) << (k & 63);
         }
 #endif
+        // previous[k] is out[k - 1], out[-1] included, without the unsigned
+        // k - 1 that would wrap around for k = 0.
+        const std::uint8_t *previous = out - 1;
         for (; k < count; ++k)
-            if (out[k] & ~out[k - 1])
+            if (out[k] & ~previous[k])
                 events[k >> 6] |= std::uint64_t(1) << (k & 63);
         m_bits = out;
     }
