@@ -70,8 +70,7 @@ public:
         for (const AvatarElementSpec &element : kAvatarElements)
             if (const std::optional<QRgb> colour = m_request.colours[size_t(element.element)])
                 m_editor.setElementColour(element.element, QColor(*colour));
-        const bool withAlpha = m_request.transparent && (m_request.format == ExportFormat::Png ||
-                                                         m_request.format == ExportFormat::Gif);
+        const bool withAlpha = m_request.transparent && keepsTransparency(m_request.format);
         const QByteArray bytes =
             exportPicture(m_editor.snapshot(withAlpha), kFinalSizes[size_t(m_request.size)],
                           m_request.format, m_request.transparent);

@@ -12,9 +12,8 @@ QByteArray exportPicture(const Snapshot &snapshot, QSize size, ExportFormat form
 {
     const int width = std::max(1, size.width());
     const int height = std::max(1, size.height());
-    const bool withAlpha = transparent &&
-                           (format == ExportFormat::Png || format == ExportFormat::Gif) &&
-                           !snapshot.transparent.isNull();
+    const bool withAlpha =
+        transparent && keepsTransparency(format) && !snapshot.transparent.isNull();
     const QImage &source = withAlpha ? snapshot.transparent : snapshot.opaque;
     QImage picture;
     if (source.isNull()) {

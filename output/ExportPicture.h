@@ -24,9 +24,10 @@ struct Snapshot
 inline constexpr const char *kDesignKeyword = "quiro-design";
 
 // The whole picture file of a snapshot at a final size: stretched without
-// smoothing, each axis on its own. PNG and GIF are transparent where nothing
-// is drawn when `transparent` is asked for; JPEG and BMP never are. Every PNG
-// carries the design as a text chunk, so that it opens again for editing.
+// smoothing, each axis on its own. A format that keeps transparency (its row
+// of kFormats: PNG and GIF) is transparent where nothing is drawn when
+// `transparent` is asked for; the others never are. Every PNG carries the
+// design as a text chunk, so that it opens again for editing.
 QByteArray exportPicture(const Snapshot &snapshot, QSize size, ExportFormat format,
                          bool transparent);
 

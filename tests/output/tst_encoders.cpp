@@ -2,6 +2,7 @@
 #include "base/QuiroError.h"
 #include "base/SystemError.h"
 #include "output/Encoders.h"
+#include "output/ExportPicture.h"
 #include "output/SafeWrite.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ImageCompare.h"
@@ -363,6 +364,7 @@ private slots:
     void imageMagickReadsOurPngs();
     void gifTransparency_data();
     void gifTransparency();
+    void transparencyFollowsFormatTable();
     void gifOfManyColoursStaysClose();
     void jpegKeepsFullColourResolution();
     void stretchKeepsAlpha_data();
@@ -634,6 +636,35 @@ void TestEncoders::gifTransparency()
         const double quality = psnr(expected, back);
         QVERIFY2(quality > 35.0, qPrintable(QString::number(quality)));
     }
+}
+
+// Each format's row of the table says whether it keeps transparency, and both
+// its encoder and the export follow the row: a picture with a clear border
+// comes back with that border clear exactly when the row says so.
+void TestEncoders::transparencyFollowsFormatTable()
+{
+    const QImage opaque = fewColours(37, 23, 5);
+    const QImage transparent = withClearBorder(opaque);
+    const Snapshot snapshot{opaque, transparent, Design{}};
+    int keeping = 0;
+    for (const FormatSpec &row : kFormats) {
+        QCOMPARE(keepsTransparency(row.format), row.keepsTransparency);
+        keeping += row.keepsTransparency ? 1 : 0;
+        const QByteArray encoded = encodeImage(transparent, row.format);
+        const QByteArray exported = exportPicture(snapshot, opaque.size(), row.format, true);
+        for (const QByteArray &bytes : {encoded, exported}) {
+            const QImage back = QImage::fromData(bytes);
+            QVERIFY2(!back.isNull(), row.item);
+            QCOMPARE(qAlpha(back.pixel(0, 0)) == 0, row.keepsTransparency);
+            QCOMPARE(qAlpha(back.pixel(10, 10)), 255);
+        }
+        // Without the transparent background every format writes it opaque.
+        const QImage plain =
+            QImage::fromData(exportPicture(snapshot, opaque.size(), row.format, false));
+        QCOMPARE(qAlpha(plain.pixel(0, 0)), 255);
+    }
+    // The table holds formats of both kinds, so both sides were seen.
+    QVERIFY(keeping > 0 && keeping < int(kFormats.size()));
 }
 
 void TestEncoders::gifOfManyColoursStaysClose()

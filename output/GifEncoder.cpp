@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "output/GifEncoder.h"
+
+#include "output/EncoderSupport.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <gif_lib.h>
+#include <libimagequant.h>
+
+namespace quiro {
+
+using namespace encoding;
+
+namespace {
+
+int appendGifBytes(GifFileType *gif, const GifByteType *bytes, int length)
+{
+    auto *out = static_cast<QByteArray *>(gif->UserData);
+    try {
+        out->append(reinterpret_cast<const char *>(bytes), length);
+    } catch (...) {
+        return 0; // giflib reports a write error
+    }
+    return length;
+}
+
+[[noreturn]] void gifFailure(int error)
+{
+    const char *text = GifErrorString(error);
+    encodeFailure("GIF", QStringLiteral("erreur %1 de la bibliothèque GIF (%2).")
+                             .arg(error)
+                             .arg(QString::fromLatin1(text ? text : "?")));
+}
+
+struct LiqDeleter
+{
+    void operator()(liq_attr *p) const { liq_attr_destroy(p); }
+    void operator()(liq_image *p) const { liq_image_destroy(p); }
+    void operator()(liq_result *p) const { liq_result_destroy(p); }
+};
+
+// Quantizes a picture of more than 256 colours with libimagequant. Cartoon
+// art is mostly flat areas, which come out exact either way; half-strength
+// dithering smooths the antialiased edges and gradients without speckling the
+// flat areas next to them. With a transparency picture, its fully transparent
+// pixels take one palette entry reserved for them, numbered `transparent` on
+// return, and no other pixel takes it; else `transparent` is -1.
+void quantizeForGif(const QImage &rgb, const QImage &argb, ExactPalette &out, int &transparent)
+{
+    constexpr float kDithering = 0.5f;
+    const int w = rgb.width();
+    const int h = rgb.height();
+    const bool withAlpha = !argb.isNull();
+    const Pixels pixels(rgb);
+    const Pixels alphas(argb);
+    auto isClear = [&](int x, int y) { return withAlpha && qAlpha(alphas.raw(x, y)) == 0; };
+    std::vector<unsigned char> rgba(std::size_t(w) * std::size_t(h) * 4);
+    unsigned char *p = rgba.data();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (isClear(x, y)) {
+                // All the same, so the clear areas dither no error around.
+                for (int i = 0; i < 4; ++i)
+                    *p++ = 0;
+                continue;
+            }
+            const QRgb c = pixels.opaque(x, y);
+            *p++ = qRed(c);
+            *p++ = qGreen(c);
+            *p++ = qBlue(c);
+            *p++ = 255;
+        }
+    }
+
+    std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
+    if (!attr)
+        encodeFailure("GIF", QStringLiteral("mémoire insuffisante."));
+    // Minimum quality 0: never refuse, take the best 256 colours there are.
+    liq_set_quality(attr.get(), 0, 100);
+    liq_set_max_colors(attr.get(), 256);
+    std::unique_ptr<liq_image, LiqDeleter> image(
+        liq_image_create_rgba(attr.get(), rgba.data(), w, h, 0));
+    if (!image)
+        encodeFailure("GIF", QStringLiteral("la réduction des couleurs a échoué."));
+    // The transparent entry is always there, leaving 255 for the rest.
+    if (withAlpha && liq_image_add_fixed_color(image.get(), liq_color{0, 0, 0, 0}) != LIQ_OK)
+        encodeFailure("GIF", QStringLiteral("la réduction des couleurs a échoué."));
+    liq_result *rawResult = nullptr;
+    const liq_error quantized = liq_image_quantize(image.get(), attr.get(), &rawResult);
+    std::unique_ptr<liq_result, LiqDeleter> result(rawResult);
+    if (quantized != LIQ_OK || !result)
+        encodeFailure(
+            "GIF",
+            QStringLiteral("la réduction des couleurs a échoué (code %1).").arg(int(quantized)));
+    liq_set_dithering_level(result.get(), kDithering);
+
+    out.indices.assign(std::size_t(w) * std::size_t(h), 0);
+    if (liq_write_remapped_image(result.get(), image.get(), out.indices.data(),
+                                 out.indices.size()) != LIQ_OK)
+        encodeFailure("GIF", QStringLiteral("la réduction des couleurs a échoué."));
+    // Read after remapping: the palette gets its final touches during it.
+    const liq_palette *palette = liq_get_palette(result.get());
+    out.colours.clear();
+    transparent = -1;
+    for (unsigned i = 0; i < palette->count; ++i) {
+        const liq_color &c = palette->entries[i];
+        out.colours.push_back(qRgb(c.r, c.g, c.b));
+        if (withAlpha && transparent < 0 && c.a == 0)
+            transparent = int(i);
+    }
+    if (!withAlpha)
+        return;
+    if (transparent < 0)
+        encodeFailure("GIF", QStringLiteral("la réduction des couleurs a perdu la transparence."));
+    // The remapping weighs alpha like a colour; make sure that exactly the
+    // clear pixels are transparent, each other one taking its nearest opaque
+    // entry should dithering have sent it to a see-through one.
+    std::size_t at = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x, ++at) {
+            std::uint8_t &index = out.indices[at];
+            if (isClear(x, y)) {
+                index = std::uint8_t(transparent);
+            } else if (palette->entries[index].a != 255) {
+                const QRgb c = pixels.opaque(x, y);
+                int best = -1;
+                int bestDistance = 0;
+                for (unsigned i = 0; i < palette->count; ++i) {
+                    const liq_color &e = palette->entries[i];
+                    if (e.a != 255)
+                        continue;
+                    const int dr = e.r - qRed(c), dg = e.g - qGreen(c), db = e.b - qBlue(c);
+                    const int distance = dr * dr + dg * dg + db * db;
+                    if (best < 0 || distance < bestDistance) {
+                        best = int(i);
+                        bestDistance = distance;
+                    }
+                }
+                if (best < 0)
+                    encodeFailure("GIF", QStringLiteral("la réduction des couleurs a échoué."));
+                index = std::uint8_t(best);
+            }
+        }
+    }
+}
+
+} // namespace
+
+QByteArray encodeGif(const QImage &image)
+{
+    const QImage rgb = opaqueRgb(image, "GIF");
+    // The other pixels keep the colours an opaque picture would have.
+    const QImage argb = transparentArgb(image, "GIF");
+    ExactPalette indexed;
+    int transparent = -1;
+    if (argb.isNull()) {
+        if (!findExactPalette(rgb, 256, indexed))
+            quantizeForGif(rgb, argb, indexed, transparent);
+    } else {
+        // The clear pixels share the colour 0x00000000, opaque ones never
+        // have alpha 0: one entry for them among the 256.
+        const Pixels pixels(rgb);
+        const Pixels alphas(argb);
+        const auto keyOf = [&](int x, int y) {
+            return qAlpha(alphas.raw(x, y)) == 0 ? QRgb(0) : pixels.opaque(x, y);
+        };
+        if (findExactPalette(rgb.width(), rgb.height(), 256, keyOf, indexed)) {
+            const auto clear = std::find(indexed.colours.begin(), indexed.colours.end(), QRgb(0));
+            transparent = int(clear - indexed.colours.begin());
+            *clear = qRgb(0, 0, 0);
+        } else {
+            quantizeForGif(rgb, argb, indexed, transparent);
+        }
+    }
+
+    // A GIF colour table holds a power of two entries, 2 at least; the extra
+    // entries are black and never used.
+    const int tableSize = 1 << GifBitSize(int(indexed.colours.size()));
+    std::vector<GifColorType> table(tableSize, GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < indexed.colours.size(); ++i) {
+        const QRgb c = indexed.colours[i];
+        table[i] =
+            GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
+    }
+    std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> colourMap(
+        GifMakeMapObject(tableSize, table.data()), &GifFreeMapObject);
+    if (!colourMap)
+        encodeFailure("GIF", QStringLiteral("mémoire insuffisante."));
+
+    QByteArray out;
+    int error = 0;
+    GifFileType *gif = EGifOpen(&out, &appendGifBytes, &error);
+    if (!gif)
+        gifFailure(error);
+    const int w = rgb.width();
+    const int h = rgb.height();
+    // EGifCloseFile frees gif on every path, so it is called exactly once.
+    auto closeAfterFailure = [&gif]() {
+        const int failed = gif->Error;
+        EGifCloseFile(gif, nullptr);
+        gifFailure(failed);
+    };
+    // Transparency needs the 1989 version of the format and its graphic
+    // control extension; an opaque picture keeps the 1987 version.
+    if (transparent >= 0)
+        EGifSetGifVersion(gif, true);
+    // The screen descriptor copies the colour map, which is ours to free.
+    if (EGifPutScreenDesc(gif, w, h, 8, 0, colourMap.get()) == GIF_ERROR)
+        closeAfterFailure();
+    if (transparent >= 0) {
+        GraphicsControlBlock control{};
+        control.DisposalMode = DISPOSAL_UNSPECIFIED;
+        control.UserInputFlag = false;
+        control.DelayTime = 0;
+        control.TransparentColor = transparent;
+        GifByteType extension[4];
+        const size_t length = EGifGCBToExtension(&control, extension);
+        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_ERROR)
+            closeAfterFailure();
+    }
+    if (EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_ERROR)
+        closeAfterFailure();
+    for (int y = 0; y < h; ++y) {
+        if (EGifPutLine(gif, indexed.indices.data() + std::size_t(y) * w, w) == GIF_ERROR)
+            closeAfterFailure();
+    }
+    if (EGifCloseFile(gif, &error) == GIF_ERROR)
+        gifFailure(error);
+    return out;
+}
+
+} // namespace quiro
