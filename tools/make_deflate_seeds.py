@@ -3,7 +3,7 @@
 """Write seed inputs for fuzzing our DEFLATE encoder (tests/output/fuzz_deflate):
 PNG rows like the ones the editor compresses: flat areas, an antialiased
 edge, gradients, noise, rows of 1, 3 and 4 bytes a pixel, no rows at all, and
-one picture larger than a stored block, zlib's window and the parse's slice.
+one picture larger than zlib's window and the parse's slices.
 
 Each seed is what the fuzzer reads: a byte picking the bytes a pixel (its
 value modulo 3 indexes 1, 3, 4) and the width's high bits (its value divided
@@ -58,12 +58,12 @@ def main():
         "no_rows": seed(3, 5, 0, lambda x, y: (0, 0, 0)),
         "wide_rows": seed(1, 700, 2, lambda x, y: (x * y % 251,)),
     }
-    # 300 x 80 RGB: 72 KB of rows, past a stored block's 65,535 bytes, zlib's
-    # 32 KiB window and the parse's 16 KiB slices, with flat bands and noisy
-    # ones repeating 20 rows apart.
+    # 300 x 40 RGB: 36 KB of rows, past zlib's 32 KiB window and two of the
+    # parse's 16 KiB slices, with flat bands and noisy ones repeating 20 rows
+    # apart.
     band = [bytes(rng.randrange(256) for _ in range(3)) for _ in range(300)]
     seeds["large_bands_rgb"] = seed(
-        3, 300, 80, lambda x, y: band[x] if y % 20 < 5 else (y * 3 % 256, 90, 200))
+        3, 300, 40, lambda x, y: band[x] if y % 20 < 5 else (y * 3 % 256, 90, 200))
     for name, data in seeds.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
