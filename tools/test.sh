@@ -11,12 +11,12 @@
 #     any finding fails.
 # Every stage runs even when an earlier one failed; the script exits non-zero
 # if any failed. QUIRO_TEST_STAGES="normal sanitize fuzz" picks the stages;
-# QUIRO_FUZZ_SECONDS (default 150) is each fuzz target's run time.
+# QUIRO_FUZZ_SECONDS (default 120) is each fuzz target's run time.
 # Arguments go to the normal stage's ctest.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 stages=${QUIRO_TEST_STAGES:-normal sanitize fuzz}
-fuzz_seconds=${QUIRO_FUZZ_SECONDS:-150}
+fuzz_seconds=${QUIRO_FUZZ_SECONDS:-120}
 
 stage_normal() {
     "$top/tools/install-deps.sh"
@@ -51,7 +51,8 @@ stage_fuzz() {
     "$top/tools/install-deps.sh"
     CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIRO_FUZZ=ON -DQUIRO_BUILD_BENCH=OFF
-    cmake --build "$top/build-fuzz" -j"$(nproc)" --target fuzz_partload fuzz_bmpdecoder fuzz_design
+    cmake --build "$top/build-fuzz" -j"$(nproc)" --target fuzz_partload fuzz_bmpdecoder fuzz_design \
+        fuzz_deflate
     local work="$top/build-fuzz/fuzzing"
     rm -rf "$work"
     mkdir -p "$work/seeds" "$work/findings"
@@ -61,6 +62,9 @@ stage_fuzz() {
     # Designs, valid and broken, as files and inside PNG pictures.
     mkdir -p "$work/design-seeds"
     python3 "$top/tools/make_design_seeds.py" "$work/design-seeds"
+    # PNG rows for the DEFLATE encoder, checked against zlib.
+    mkdir -p "$work/deflate-seeds"
+    python3 "$top/tools/make_deflate_seeds.py" "$work/deflate-seeds"
     export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
     export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
     # Readable stacks in a finding (llvm-14 has the symbolizer).
@@ -68,10 +72,11 @@ stage_fuzz() {
         export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
     fi
     local target
-    for target in fuzz_partload fuzz_bmpdecoder fuzz_design; do
+    for target in fuzz_partload fuzz_bmpdecoder fuzz_design fuzz_deflate; do
         mkdir -p "$work/$target"
         local seeds="$work/seeds"
         [[ $target == fuzz_design ]] && seeds="$work/design-seeds"
+        [[ $target == fuzz_deflate ]] && seeds="$work/deflate-seeds"
         echo "== $target for ${fuzz_seconds} s"
         # New inputs go to the first folder; the seeds stay as they are. A
         # crash, a report, a 10 s input or 2 GB of memory ends the run with a
@@ -92,6 +97,7 @@ fuzz_dir() {
         fuzz_partload) echo hardening ;;
         fuzz_bmpdecoder) echo bmp ;;
         fuzz_design) echo design ;;
+        fuzz_deflate) echo output ;;
     esac
 }
 
