@@ -1,35 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "output/Encoders.h"
-#include "stage/StageTables.h"
+#include "render/RenderRequest.h"
 
-#include <QRgb>
 #include <QString>
 #include <QStringList>
 
-#include <array>
-#include <optional>
-
 namespace quiro {
-
-// Pictures made without a window: one (--output) or one per word (--words).
-struct RenderRequest
-{
-    QString output;              // one picture: its file
-    QString wordsFile;           // many: the word list ("-" for standard input)
-    QString outputDir;           // many: where they go
-    QString design;              // a design file or a PNG carrying one
-    std::optional<QString> word; // the avatar a word gives
-    std::array<std::optional<QString>, 2> lines;
-    bool noSign = false;
-    bool noHand = false;
-    int size = 1; // a position of the size slider, 1 to 4
-    bool transparent = false;
-    ExportFormat format = ExportFormat::Png;
-    std::array<std::optional<QRgb>, kAvatarElementCount> colours{};
-    int jobs = 0; // threads; 0 for every core
-};
 
 // What the command line asks for. It is read before the window system is
 // touched, so that --help, --version and a wrong option need no display.

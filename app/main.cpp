@@ -3,8 +3,8 @@
 #include "app/CommandLine.h"
 #include "app/Launch.h"
 #include "app/MainWindow.h"
-#include "app/PictureMaker.h"
 #include "app/QtDesktop.h"
+#include "render/PictureMaker.h"
 
 #include <QApplication>
 

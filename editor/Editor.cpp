@@ -56,26 +56,20 @@ void Editor::setCurrentLabel(const QString &text)
 
 void Editor::loadPart(LayerId id, const PartName &part)
 {
-    layer(id).setPicture(loadPartFile(part), part);
+    quiro::loadPart(m_stage, id, part);
 }
 
 Design Editor::design() const
 {
+    return designOfStage(m_stage, editorFields());
+}
+
+Design Editor::editorFields() const
+{
     Design d;
-    for (const LayerSpec &layerDef : kLayerSpecs) {
-        const Layer &l = layer(layerDef.id);
-        d.layers[size_t(layerDef.id)] = {l.partName(), l.box(), l.visible()};
-    }
-    d.lines = {signBoard().line(0), signBoard().line(1)};
-    d.signShown = signBoard().visible();
     d.takenOff = m_takenOff;
     d.currentElement = m_currentElement;
     d.currentLabel = m_currentLabel;
-    for (const AvatarElementSpec &element : kAvatarElements) {
-        const QColor colour = elementColour(element.element);
-        if (colour.isValid())
-            d.colours[size_t(element.element)] = colour.rgb();
-    }
     d.word = m_word;
     return d;
 }
@@ -91,26 +85,8 @@ EditorState Editor::state() const
 void Editor::restore(const EditorState &state)
 {
     const Design &d = state.design;
-    std::array<QColor, kLayerCount> colours;
-    for (const AvatarElementSpec &element : kAvatarElements)
-        if (const std::optional<QRgb> rgb = d.colours[size_t(element.element)])
-            colours[size_t(element.layer)] = QColor(*rgb);
-    for (const LayerSpec &layerDef : kLayerSpecs) {
-        Layer &l = layer(layerDef.id);
-        const LayerDesign &wanted = d.layers[size_t(layerDef.id)];
-        const DecodedBitmap &picture = state.pictures[size_t(layerDef.id)];
-        const QColor &colour = colours[size_t(layerDef.id)];
-        if (l.picture().cacheKey() != picture.image.cacheKey() || l.partName() != wanted.part)
-            l.setPicture(picture, wanted.part, colour);
-        else
-            l.setColour(colour);
-        l.setBox(wanted.box);
-        l.setVisible(wanted.shown);
-    }
+    showStagedDesign(m_stage, state);
     m_word = d.word;
-    signBoard().setLine(0, d.lines[0]);
-    signBoard().setLine(1, d.lines[1]);
-    signBoard().setVisible(d.signShown);
     m_takenOff = d.takenOff;
     m_currentElement = d.currentElement;
     setCurrentLabel(d.currentLabel);
@@ -150,20 +126,7 @@ void Editor::redo()
 void Editor::openDesign(const Design &design)
 {
     endAllHolds();
-    EditorState wanted{design, {}};
-    for (const LayerSpec &layerDef : kLayerSpecs) {
-        LayerDesign &l = wanted.design.layers[size_t(layerDef.id)];
-        DecodedBitmap &picture = wanted.pictures[size_t(layerDef.id)];
-        if (!l.part.isNull())
-            picture = loadPartFile(l.part);
-        else if (layerDef.builtin)
-            picture = {m_stage.builtinPicture(layerDef.id), false};
-        // A layer that takes its picture's size keeps only its place.
-        if ((layerDef.settings & AutoSize) && !picture.image.isNull()) {
-            l.box.width = picture.image.width();
-            l.box.height = picture.image.height();
-        }
-    }
+    const EditorState wanted = readDesignPictures(design, m_stage);
     EditorState before = state();
     restore(wanted);
     push(QStringLiteral("Ouvrir un modèle"), std::move(before));
@@ -187,38 +150,25 @@ void Editor::reset()
     recorded(QStringLiteral("Remise à zéro"), [this] { resetStage(); });
 }
 
-void Editor::resetStage()
+void Editor::resetEditorFields()
 {
     m_currentElement = Element::Head;
     m_word.clear();
-    for (const AvatarElementSpec &element : kAvatarElements)
-        layer(element.layer).setColour(QColor());
     m_held.fill(false);
     m_takenOff.fill(false);
-    signBoard().setPlace(kSignBoardBox.left, kSignBoardBox.top);
     m_finalSize = kStageSize;
+}
 
-    for (const ResetBox &r : kResetGeometry)
-        layer(r.id).setBox(afterReset(r, layer(r.id).box()));
-
-    layer(LayerId::Main).setVisible(false);
-    layer(LayerId::P2).setVisible(false);
-    signBoard().setVisible(false);
-
-    const PartName blank(kBlankPart);
-    for (LayerId id : kBlankedByReset)
-        loadPart(id, blank);
+void Editor::resetStage()
+{
+    resetEditorFields();
+    resetStageLayers(m_stage);
 }
 
 void Editor::activate()
 {
-    m_finalSize = kStageSize;
-    resetStage();
-    for (const DefaultPart &part : kDefaultParts)
-        loadPart(part.id, PartName(part.part));
-    layer(LayerId::Main).setVisible(true);
-    layer(LayerId::P2).setVisible(true);
-    signBoard().setVisible(true);
+    resetEditorFields();
+    showDefaultAvatar(m_stage);
 }
 
 void Editor::pickFromCatalogue(int x, int y)
@@ -338,10 +288,9 @@ void Editor::setCurrentElementColour(const QColor &colour)
 
 void Editor::setElementColour(AvatarElement element, const QColor &colour)
 {
-    const LayerId id = avatarElementSpec(element).layer;
     recorded(colour.isValid() ? QStringLiteral("Couleur de l'élément")
                               : QStringLiteral("Couleur d'origine"),
-             [&] { layer(id).setColour(colour.isValid() ? QColor(colour.rgb()) : QColor()); });
+             [&] { quiro::setElementColour(m_stage, element, colour); });
 }
 
 void Editor::makeRandomAvatar()
@@ -357,32 +306,11 @@ void Editor::makeAvatarFromWord(const QString &word)
 void Editor::applyRecipe(const AvatarRecipe &recipe, const QString &word)
 {
     endAllHolds();
-    // Every part file is read before anything changes.
-    std::array<std::optional<DecodedBitmap>, kAvatarElementCount> pictures;
-    for (const AvatarElementSpec &element : kAvatarElements) {
-        const size_t e = size_t(element.element);
-        const bool takenOff = element.toggle && isTakenOff(*element.toggle);
-        if (!m_locked[e] && !takenOff)
-            pictures[e] = loadPartFile(recipe.parts[e]);
-    }
+    const RecipeKeep keep{m_locked, m_takenOff};
     recorded(word.isNull() ? QStringLiteral("Avatar au hasard")
                            : QStringLiteral("Avatar d'après un mot"),
              [&] {
-                 for (const AvatarElementSpec &element : kAvatarElements) {
-                     const size_t e = size_t(element.element);
-                     if (m_locked[e])
-                         continue;
-                     Layer &l = layer(element.layer);
-                     const std::optional<QRgb> rgb = recipe.colours[e];
-                     const QColor colour = rgb ? QColor(*rgb) : QColor();
-                     if (pictures[e])
-                         l.setPicture(*pictures[e], recipe.parts[e], colour);
-                     else
-                         l.setColour(colour);
-                     for (const ResetBox &r : kResetGeometry)
-                         if (r.id == element.layer)
-                             l.setBox(afterReset(r, l.box()));
-                 }
+                 quiro::applyRecipe(m_stage, recipe, keep);
                  m_word = word;
              });
 }
@@ -401,20 +329,12 @@ void Editor::toggleSlot(ToggleSlot slot)
 
 void Editor::toggleSignBoard()
 {
-    recorded(QStringLiteral("Pancarte"), [this] {
-        // The board follows the pole's state.
-        const bool show = !layer(LayerId::P2).visible();
-        layer(LayerId::P2).setVisible(show);
-        signBoard().setVisible(show);
-    });
+    recorded(QStringLiteral("Pancarte"), [this] { quiro::toggleSignBoard(m_stage); });
 }
 
 void Editor::toggleHand()
 {
-    recorded(QStringLiteral("Main"), [this] {
-        Layer &hand = layer(LayerId::Main);
-        hand.setVisible(!hand.visible());
-    });
+    recorded(QStringLiteral("Main"), [this] { quiro::toggleHand(m_stage); });
 }
 
 void Editor::setSignLine(int index, const QString &text)
@@ -426,8 +346,7 @@ void Editor::setSignLine(int index, const QString &text)
 
 Snapshot Editor::snapshot(bool withTransparent) const
 {
-    return {m_stage.render(),
-            withTransparent ? m_stage.render(StageBackground::Transparent) : QImage(), design()};
+    return snapshotOf(m_stage, editorFields(), withTransparent);
 }
 
 void Editor::reportSize(int sliderPosition)

@@ -3,7 +3,7 @@
 
 #include "adjust/LimitTable.h"
 #include "editor/EditorState.h"
-#include "output/ExportPicture.h"
+#include "render/ExportPicture.h"
 #include "stage/Stage.h"
 
 #include <QImage>
@@ -157,6 +157,11 @@ private:
     void setCurrentLabel(const QString &text);
     // The reset's work, which the activation does too without a step.
     void resetStage();
+    // What the reset and the activation set besides the stage.
+    void resetEditorFields();
+    // A design holding only what the editor keeps besides the stage: the
+    // toggles, the current element and label, and the word.
+    Design editorFields() const;
     void restore(const EditorState &state);
     // Runs an operation as one step of the history; no entry when it fails
     // or changes nothing.
@@ -170,7 +175,7 @@ private:
     Desktop &m_desktop;
     Stage m_stage;
     Element m_currentElement = Element::Head;
-    QString m_currentLabel = QStringLiteral("- - -");
+    QString m_currentLabel = initialElementLabel();
     QSize m_finalSize{0, 0};
     std::array<bool, kToggleSlotCount> m_takenOff{}; // by ToggleSlot
     std::array<bool, 6> m_held{};                    // indexed by HoldAction

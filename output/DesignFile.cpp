@@ -4,7 +4,6 @@
 #include "base/QuiroError.h"
 #include "base/RegularFile.h"
 #include "base/SystemError.h"
-#include "output/ExportPicture.h"
 #include "output/PngText.h"
 #include "output/SafeWrite.h"
 

@@ -7,6 +7,9 @@ class QString;
 
 namespace quiro {
 
+// The keyword under which every PNG we write carries its design.
+inline constexpr const char *kDesignKeyword = "quiro-design";
+
 // Reads a design from a design file (.quiro) or from a PNG picture that
 // carries one. Throws QuiroError naming the file's full path when it cannot be
 // read or is no valid design.

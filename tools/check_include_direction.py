@@ -4,7 +4,7 @@
 
 The program's folders are layered, and includes may only point down:
 
-    app -> editor -> {catalogue, adjust, output} -> stage -> base
+    app -> editor -> render -> {catalogue, adjust, output} -> stage -> base
 
 A folder may include its own headers and those of any folder below it, never
 one above it nor a sibling on its own level. tools/, tests/ and bench/ sit
@@ -23,8 +23,9 @@ LEVELS = {
     "catalogue": 2,
     "adjust": 2,
     "output": 2,
-    "editor": 3,
-    "app": 4,
+    "render": 3,
+    "editor": 4,
+    "app": 5,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)

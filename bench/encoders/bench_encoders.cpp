@@ -10,12 +10,11 @@
 // the median wall-clock time of "convert NAME.bmp out.png", in milliseconds.
 // compare.sh runs it and sets the results beside optipng's.
 // Usage: bench_encoders OUTPUT_FOLDER [Faces folder]
-#include "editor/Desktop.h"
-#include "editor/Editor.h"
-#include "editor/HeadlessDesktop.h"
+#include "base/QuiroError.h"
 #include "output/Encoders.h"
 #include "output/SafeWrite.h"
 #include "output/SizeTable.h"
+#include "render/AvatarRenderer.h"
 
 #include "MedianTime.h"
 
@@ -202,21 +201,25 @@ std::vector<Picture> avatarPictures(const QString &facesFolder)
         std::fprintf(stderr, "no folder %s\n", qPrintable(facesFolder));
         return {};
     }
-    HeadlessDesktop desktop;
-    Editor editor(desktop);
+    AvatarRenderer renderer;
     for (const BenchAvatar &avatar : kAvatars) {
-        editor.activate();
-        for (const auto &[layer, file] : avatar.parts)
-            editor.loadPart(layer, PartName(file));
-        if (!avatar.signBoard)
-            editor.toggleSignBoard();
-        for (int i = 0; i < 2; ++i)
-            editor.setSignLine(i, QString::fromUtf8(avatar.lines[i]));
-        if (!desktop.takeErrors().isEmpty())
+        try {
+            renderer.showDefaultAvatar();
+            Design design = renderer.design();
+            for (const auto &[layer, file] : avatar.parts)
+                design.layers[size_t(layer)].part = PartName(file);
+            renderer.showDesign(design);
+            if (!avatar.signBoard)
+                renderer.hideSignBoard();
+            for (int i = 0; i < 2; ++i)
+                renderer.setSignLine(i, QString::fromUtf8(avatar.lines[i]));
+        } catch (const QuiroError &error) {
+            std::fprintf(stderr, "%s\n", qPrintable(error.message()));
             return {};
+        }
         for (const StageBackground background :
              {StageBackground::WindowColour, StageBackground::Transparent}) {
-            const QImage snapshot = editor.stage().render(background);
+            const QImage snapshot = renderer.stage().render(background);
             for (int position = 1; position <= kSliderMaximum; ++position) {
                 const QSize size = kFinalSizes[size_t(position)];
                 const QImage image = stretchNearest(snapshot, size.width(), size.height());

@@ -2,8 +2,8 @@
 #include "base/QuiroError.h"
 #include "base/SystemError.h"
 #include "output/Encoders.h"
-#include "output/ExportPicture.h"
 #include "output/SafeWrite.h"
+#include "render/ExportPicture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ImageCompare.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "output/ExportPicture.h"
+#include "render/ExportPicture.h"
 
 #include "output/PngText.h"
 

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/PictureMaker.h"
+#include "render/PictureMaker.h"
 
-#include "app/CommandLine.h"
 #include "base/FileName.h"
 #include "base/QuiroError.h"
 #include "base/SystemError.h"
-#include "editor/Editor.h"
-#include "editor/HeadlessDesktop.h"
 #include "output/BatchNames.h"
-#include "output/ExportPicture.h"
 #include "output/SafeWrite.h"
 #include "output/SizeTable.h"
 #include "output/WordList.h"
+#include "render/AvatarRenderer.h"
+#include "render/RenderRequest.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -39,13 +37,13 @@ void complain(const QString &text)
     std::fprintf(stderr, "quiro-avatars : %s\n", printableText(text).toUtf8().constData());
 }
 
-// An editor without a window, holding the avatar a request describes.
+// A renderer showing the avatar a request describes.
 class AvatarMaker
 {
 public:
-    explicit AvatarMaker(const RenderRequest &request) : m_request(request), m_editor(m_desktop)
+    explicit AvatarMaker(const RenderRequest &request) : m_request(request)
     {
-        m_editor.activate(); // the default avatar
+        m_renderer.showDefaultAvatar();
     }
 
     // The request's sign and hand options, over the avatar as it is.
@@ -53,15 +51,15 @@ public:
     {
         for (int i = 0; i < 2; ++i)
             if (m_request.lines[size_t(i)])
-                m_editor.setSignLine(i, *m_request.lines[size_t(i)]);
-        if (m_request.noSign && m_editor.signBoard().visible())
-            m_editor.toggleSignBoard();
-        if (m_request.noHand && m_editor.layer(LayerId::Main).visible())
-            m_editor.toggleHand();
+                m_renderer.setSignLine(i, *m_request.lines[size_t(i)]);
+        if (m_request.noSign)
+            m_renderer.hideSignBoard();
+        if (m_request.noHand)
+            m_renderer.hideHand();
     }
 
-    void openDesign(const QString &path) { m_editor.openDesignFile(path); }
-    void makeFromWord(const QString &word) { m_editor.makeAvatarFromWord(word); }
+    void openDesign(const QString &path) { m_renderer.showDesignFile(path); }
+    void makeFromWord(const QString &word) { m_renderer.showWordAvatar(word); }
 
     // The picture file of the avatar, with the request's colours, size,
     // format and background: what the editor's save button writes.
@@ -69,20 +67,14 @@ public:
     {
         for (const AvatarElementSpec &element : kAvatarElements)
             if (const std::optional<QRgb> colour = m_request.colours[size_t(element.element)])
-                m_editor.setElementColour(element.element, QColor(*colour));
-        const bool withAlpha = m_request.transparent && keepsTransparency(m_request.format);
-        const QByteArray bytes =
-            exportPicture(m_editor.snapshot(withAlpha), kFinalSizes[size_t(m_request.size)],
-                          m_request.format, m_request.transparent);
-        // Nobody undoes anything here: the history would only grow.
-        m_editor.history().clear();
-        return bytes;
+                m_renderer.setElementColour(element.element, QColor(*colour));
+        return m_renderer.pictureFile(kFinalSizes[size_t(m_request.size)], m_request.format,
+                                      m_request.transparent);
     }
 
 private:
     const RenderRequest &m_request;
-    HeadlessDesktop m_desktop;
-    Editor m_editor;
+    AvatarRenderer m_renderer;
 };
 
 int makeOnePicture(const RenderRequest &request)

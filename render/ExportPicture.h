@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "output/DesignFile.h"
 #include "output/Encoders.h"
 #include "stage/Design.h"
 
@@ -19,9 +20,6 @@ struct Snapshot
     QImage transparent;
     Design design;
 };
-
-// The keyword under which every PNG we write carries its design.
-inline constexpr const char *kDesignKeyword = "quiro-design";
 
 // The whole picture file of a snapshot at a final size: stretched without
 // smoothing, each axis on its own. A format that keeps transparency (its row
