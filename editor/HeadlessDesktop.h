@@ -9,7 +9,7 @@ namespace quiro {
 
 // The desktop of an editor without a window (pictures made from the command
 // line, benchmarks): messages are dropped, errors are kept for the caller to
-// report, there is no clipboard and every dialog is cancelled.
+// report and there is no clipboard.
 class HeadlessDesktop : public Desktop
 {
 public:
@@ -17,11 +17,6 @@ public:
     void showError(const QString &text) override { m_errors << text; }
     void setClipboardImage(const QImage &) override {}
     QImage clipboardImage() override { return {}; }
-    void openUrl(const QUrl &) override {}
-    QString chooseDesignToOpen() override { return {}; }
-    QString chooseDesignToSave() override { return {}; }
-    std::optional<QString> askWord() override { return std::nullopt; }
-    std::optional<QColor> askColour(const QColor &) override { return std::nullopt; }
 
     // The errors shown since the last call, taken away.
     QStringList takeErrors() { return std::exchange(m_errors, {}); }

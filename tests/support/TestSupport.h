@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/WindowDialogs.h"
 #include "base/QuiroError.h"
 #include "editor/Desktop.h"
 #include "stage/PartName.h"
@@ -38,8 +39,9 @@ inline char *toString(AvatarElement element)
 
 namespace quiro::test {
 
-// Records what the editor shows instead of opening modal boxes.
-class RecordingDesktop : public Desktop
+// Records what the editor shows and what the window asks instead of opening
+// modal boxes: one object for both, as the real QtDesktop is.
+class RecordingDesktop : public Desktop, public WindowDialogs
 {
 public:
     void showMessage(const QString &text) override { messages << text; }
