@@ -76,7 +76,7 @@ public:
             exportPicture(m_editor.snapshot(withAlpha), kFinalSizes[size_t(m_request.size)],
                           m_request.format, m_request.transparent);
         // Nobody undoes anything here: the history would only grow.
-        m_editor.history().clear();
+        m_editor.clearHistory();
         return bytes;
     }
 

@@ -56,7 +56,7 @@ void Editor::setCurrentLabel(const QString &text)
 
 void Editor::loadPart(LayerId id, const PartName &part)
 {
-    layer(id).setPicture(loadPartFile(part), part);
+    m_stage.layer(id).setPicture(loadPartFile(part), part);
 }
 
 Design Editor::design() const
@@ -96,7 +96,7 @@ void Editor::restore(const EditorState &state)
         if (const std::optional<QRgb> rgb = d.colours[size_t(element.element)])
             colours[size_t(element.layer)] = QColor(*rgb);
     for (const LayerSpec &layerDef : kLayerSpecs) {
-        Layer &l = layer(layerDef.id);
+        Layer &l = m_stage.layer(layerDef.id);
         const LayerDesign &wanted = d.layers[size_t(layerDef.id)];
         const DecodedBitmap &picture = state.pictures[size_t(layerDef.id)];
         const QColor &colour = colours[size_t(layerDef.id)];
@@ -108,9 +108,9 @@ void Editor::restore(const EditorState &state)
         l.setVisible(wanted.shown);
     }
     m_word = d.word;
-    signBoard().setLine(0, d.lines[0]);
-    signBoard().setLine(1, d.lines[1]);
-    signBoard().setVisible(d.signShown);
+    m_stage.signBoard().setLine(0, d.lines[0]);
+    m_stage.signBoard().setLine(1, d.lines[1]);
+    m_stage.signBoard().setVisible(d.signShown);
     m_takenOff = d.takenOff;
     m_currentElement = d.currentElement;
     setCurrentLabel(d.currentLabel);
@@ -192,18 +192,18 @@ void Editor::resetStage()
     m_currentElement = Element::Head;
     m_word.clear();
     for (const AvatarElementSpec &element : kAvatarElements)
-        layer(element.layer).setColour(QColor());
+        m_stage.layer(element.layer).setColour(QColor());
     m_held.fill(false);
     m_takenOff.fill(false);
-    signBoard().setPlace(kSignBoardBox.left, kSignBoardBox.top);
+    m_stage.signBoard().setPlace(kSignBoardBox.left, kSignBoardBox.top);
     m_finalSize = kStageSize;
 
     for (const ResetBox &r : kResetGeometry)
-        layer(r.id).setBox(afterReset(r, layer(r.id).box()));
+        m_stage.layer(r.id).setBox(afterReset(r, m_stage.layer(r.id).box()));
 
-    layer(LayerId::Main).setVisible(false);
-    layer(LayerId::P2).setVisible(false);
-    signBoard().setVisible(false);
+    m_stage.layer(LayerId::Main).setVisible(false);
+    m_stage.layer(LayerId::P2).setVisible(false);
+    m_stage.signBoard().setVisible(false);
 
     const PartName blank(kBlankPart);
     for (LayerId id : kBlankedByReset)
@@ -216,9 +216,9 @@ void Editor::activate()
     resetStage();
     for (const DefaultPart &part : kDefaultParts)
         loadPart(part.id, PartName(part.part));
-    layer(LayerId::Main).setVisible(true);
-    layer(LayerId::P2).setVisible(true);
-    signBoard().setVisible(true);
+    m_stage.layer(LayerId::Main).setVisible(true);
+    m_stage.layer(LayerId::P2).setVisible(true);
+    m_stage.signBoard().setVisible(true);
 }
 
 void Editor::pickFromCatalogue(int x, int y)
@@ -286,7 +286,7 @@ void Editor::step()
         const std::optional<LayerId> id = adjustedLayer(m_currentElement);
         if (!id)
             return;
-        Layer &l = layer(*id);
+        Layer &l = m_stage.layer(*id);
         if (const std::optional<Box> next = adjustStep(m_currentElement, action, l.box()))
             l.setBox(*next);
         return;
@@ -301,7 +301,7 @@ void Editor::nudge(HoldAction action)
     recorded(
         QStringLiteral("Ajuster l'élément"),
         [&] {
-            Layer &l = layer(*id);
+            Layer &l = m_stage.layer(*id);
             if (const std::optional<Box> next = adjustStep(m_currentElement, action, l.box()))
                 l.setBox(*next);
         },
@@ -339,9 +339,10 @@ void Editor::setCurrentElementColour(const QColor &colour)
 void Editor::setElementColour(AvatarElement element, const QColor &colour)
 {
     const LayerId id = avatarElementSpec(element).layer;
-    recorded(colour.isValid() ? QStringLiteral("Couleur de l'élément")
-                              : QStringLiteral("Couleur d'origine"),
-             [&] { layer(id).setColour(colour.isValid() ? QColor(colour.rgb()) : QColor()); });
+    recorded(
+        colour.isValid() ? QStringLiteral("Couleur de l'élément")
+                         : QStringLiteral("Couleur d'origine"),
+        [&] { m_stage.layer(id).setColour(colour.isValid() ? QColor(colour.rgb()) : QColor()); });
 }
 
 void Editor::makeRandomAvatar()
@@ -372,7 +373,7 @@ void Editor::applyRecipe(const AvatarRecipe &recipe, const QString &word)
                      const size_t e = size_t(element.element);
                      if (m_locked[e])
                          continue;
-                     Layer &l = layer(element.layer);
+                     Layer &l = m_stage.layer(element.layer);
                      const std::optional<QRgb> rgb = recipe.colours[e];
                      const QColor colour = rgb ? QColor(*rgb) : QColor();
                      if (pictures[e])
@@ -404,15 +405,15 @@ void Editor::toggleSignBoard()
     recorded(QStringLiteral("Pancarte"), [this] {
         // The board follows the pole's state.
         const bool show = !layer(LayerId::P2).visible();
-        layer(LayerId::P2).setVisible(show);
-        signBoard().setVisible(show);
+        m_stage.layer(LayerId::P2).setVisible(show);
+        m_stage.signBoard().setVisible(show);
     });
 }
 
 void Editor::toggleHand()
 {
     recorded(QStringLiteral("Main"), [this] {
-        Layer &hand = layer(LayerId::Main);
+        Layer &hand = m_stage.layer(LayerId::Main);
         hand.setVisible(!hand.visible());
     });
 }
@@ -420,7 +421,7 @@ void Editor::toggleHand()
 void Editor::setSignLine(int index, const QString &text)
 {
     recorded(
-        QStringLiteral("Texte de la pancarte"), [&] { signBoard().setLine(index, text); },
+        QStringLiteral("Texte de la pancarte"), [&] { m_stage.signBoard().setLine(index, text); },
         index == 0 ? TypingLine1 : TypingLine2);
 }
 
