@@ -9,8 +9,8 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QHash>
 #include <QList>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -209,22 +209,48 @@ QString typedArgument(const QStringList &arguments, const QString &name)
     return QStringLiteral("--") + name;
 }
 
-// The parser's complaint in French. No translation is loaded this early, so
-// Qt's own texts are its English ones, quoting the option.
-QString parseError(const QCommandLineParser &parser, const QStringList &arguments)
+// What is wrong with the options themselves, in French, found by our own
+// checks: an option we do not know, a value given to an option that takes
+// none, an option that takes one given last without it. The walk reads the
+// arguments as the parser does ("--" ends the options, an option's value is
+// the next argument whatever it looks like) and, like the parser, says the
+// last of several wrong values; an unknown option comes before them all.
+std::optional<QString> optionError(const QCommandLineParser &parser,
+                                   const QList<QCommandLineOption> &options,
+                                   const QStringList &arguments)
 {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
         return QStringLiteral("option inconnue « %1 ».")
             .arg(typedArgument(arguments, unknown.first()));
-    static const QRegularExpression quoted(QStringLiteral("'(.*)'"));
-    const QString qtText = parser.errorText();
-    const QString option = quoted.match(qtText).captured(1);
-    if (qtText.startsWith(QLatin1String("Missing value")))
-        return QStringLiteral("valeur manquante après « %1 ».").arg(option);
-    if (qtText.startsWith(QLatin1String("Unexpected value")))
-        return QStringLiteral("l'option « %1 » ne prend pas de valeur.").arg(option);
-    return qtText;
+
+    QHash<QString, bool> takesValue;
+    for (const QCommandLineOption &option : options)
+        for (const QString &name : option.names())
+            takesValue.insert(name, !option.valueName().isEmpty());
+
+    std::optional<QString> complaint;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument.size() < 2 || !argument.startsWith(u'-'))
+            continue; // an argument, or "-" alone
+        const qsizetype dashes = argument.startsWith(QLatin1String("--")) ? 2 : 1;
+        const auto option = takesValue.constFind(argument.mid(dashes).section(u'=', 0, 0));
+        if (option == takesValue.constEnd())
+            continue;
+        const qsizetype equals = argument.indexOf(u'=');
+        if (*option && equals < 0) {
+            if (i + 1 == arguments.size())
+                complaint = QStringLiteral("valeur manquante après « %1 ».").arg(argument);
+            ++i; // the next argument is the value
+        } else if (!*option && equals >= 0) {
+            complaint = QStringLiteral("l'option « %1 » ne prend pas de valeur.")
+                            .arg(argument.left(equals));
+        }
+    }
+    return complaint;
 }
 
 CommandLine print(const QString &text, bool toStandardError, int exitStatus)
@@ -269,11 +295,16 @@ CommandLine parseCommandLine(const QStringList &arguments)
     QCommandLineParser parser;
     // Qt's options are single-dash words (-platform xcb, -style=fusion).
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions(ours.all());
-    parser.addOptions(qtWindowSystemOptions());
+    const QList<QCommandLineOption> options = ours.all() + qtWindowSystemOptions();
+    parser.addOptions(options);
 
-    if (!parser.parse(arguments))
-        return usageError(parseError(parser, arguments));
+    const bool parsed = parser.parse(arguments);
+    if (const std::optional<QString> complaint = optionError(parser, options, arguments))
+        return usageError(*complaint);
+    // Only a list without even the program's name is left for the parser to
+    // refuse.
+    if (!parsed)
+        return usageError(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return usageError(
             QStringLiteral("argument inattendu « %1 ».").arg(parser.positionalArguments().first()));

@@ -9,7 +9,7 @@
 
 namespace quiro {
 
-LayerView::LayerView(Layer &layer, QWidget *parent) : QWidget(parent), m_layer(layer)
+LayerView::LayerView(const Layer &layer, QWidget *parent) : QWidget(parent), m_layer(layer)
 {
     connect(&layer, &Layer::changed, this, &LayerView::sync);
     sync();

@@ -12,8 +12,8 @@ class Layer;
 class LayerView : public QWidget
 {
 public:
-    LayerView(Layer &layer, QWidget *parent);
-    Layer &layer() const { return m_layer; }
+    LayerView(const Layer &layer, QWidget *parent);
+    const Layer &layer() const { return m_layer; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -21,7 +21,7 @@ protected:
 
 private:
     void sync();
-    Layer &m_layer;
+    const Layer &m_layer;
 };
 
 } // namespace quiro

@@ -13,7 +13,6 @@
 #include "app/SignBoardView.h"
 #include "app/SpeedButton.h"
 #include "catalogue/CatalogueTable.h"
-#include "editor/Desktop.h"
 #include "stage/BuiltinImage.h"
 #include "stage/Fonts.h"
 #include "stage/PartFile.h"
@@ -46,8 +45,8 @@
 
 namespace quiro {
 
-MainWindow::MainWindow(Desktop &desktop, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_desktop(desktop),
+MainWindow::MainWindow(Desktop &desktop, WindowDialogs &dialogs, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_desktop(desktop), m_dialogs(dialogs),
       m_editor(std::make_unique<Editor>(desktop))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -291,7 +290,7 @@ void MainWindow::buildCommands()
     fromWord->setObjectName(QStringLiteral("avatarFromWord"));
     connect(fromWord, &QAction::triggered, this, [this] {
         runGuarded(m_desktop, [this] {
-            if (const std::optional<QString> word = m_desktop.askWord())
+            if (const std::optional<QString> word = m_dialogs.askWord())
                 m_editor->makeAvatarFromWord(*word);
         });
     });
@@ -318,7 +317,7 @@ void MainWindow::buildCommands()
                 const Layer &l = m_editor->layer(avatarElementSpec(element).layer);
                 shown = mainColour(l.picture(), l.transparentColor());
             }
-            if (const std::optional<QColor> chosen = m_desktop.askColour(shown))
+            if (const std::optional<QColor> chosen = m_dialogs.askColour(shown))
                 m_editor->setCurrentElementColour(*chosen);
         });
     });
@@ -393,7 +392,7 @@ void MainWindow::showContextMenu(const QPoint &globalPos)
 void MainWindow::openDesign()
 {
     runGuarded(m_desktop, [this] {
-        const QString path = m_desktop.chooseDesignToOpen();
+        const QString path = m_dialogs.chooseDesignToOpen();
         if (!path.isEmpty())
             m_editor->openDesignFile(path);
     });
@@ -402,7 +401,7 @@ void MainWindow::openDesign()
 void MainWindow::saveDesign()
 {
     runGuarded(m_desktop, [this] {
-        const QString path = m_desktop.chooseDesignToSave();
+        const QString path = m_dialogs.chooseDesignToSave();
         if (!path.isEmpty())
             m_editor->saveDesignFile(path);
     });
@@ -469,7 +468,7 @@ void MainWindow::closeProgram()
 
 void MainWindow::openAuthorSite()
 {
-    m_desktop.openUrl(QUrl(QStringLiteral(QUIRO_AUTHOR_URL)));
+    m_dialogs.openUrl(QUrl(QStringLiteral(QUIRO_AUTHOR_URL)));
 }
 
 void MainWindow::openHelp()
@@ -479,7 +478,7 @@ void MainWindow::openHelp()
     // is shown.
     const QString page = helpPagePath(installedDataFolder());
     if (!page.isEmpty())
-        m_desktop.openUrl(QUrl::fromLocalFile(page));
+        m_dialogs.openUrl(QUrl::fromLocalFile(page));
 }
 
 void MainWindow::beginWindowMove(Qt::MouseButton button, const QPoint &globalPos)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/WindowDialogs.h"
+#include "editor/Desktop.h"
 #include "editor/Editor.h"
 #include "editor/Guard.h"
 
@@ -10,13 +12,13 @@
 class QAction;
 class QMenu;
 
+#include <concepts>
 #include <future>
 #include <utility>
 
 namespace quiro {
 
 class AdjustPanel;
-class Desktop;
 class FinishPanel;
 class PictureControl;
 class SpeedButton;
@@ -34,7 +36,17 @@ public:
     static constexpr int kHeight = 683;
     static constexpr QPoint kPosition{487, 96};
 
-    explicit MainWindow(Desktop &desktop, QWidget *parent = nullptr);
+    // `desktop` is the editor's (messages, errors, clipboard); `dialogs` are
+    // the window's own questions and the handler for addresses.
+    MainWindow(Desktop &desktop, WindowDialogs &dialogs, QWidget *parent = nullptr);
+    // One object that is both, as the real QtDesktop is.
+    template <typename DesktopAndDialogs>
+    requires std::derived_from<DesktopAndDialogs, Desktop> &&
+        std::derived_from<DesktopAndDialogs, WindowDialogs>
+    explicit MainWindow(DesktopAndDialogs &desktop, QWidget *parent = nullptr)
+        : MainWindow(static_cast<Desktop &>(desktop), static_cast<WindowDialogs &>(desktop), parent)
+    {
+    }
     ~MainWindow() override;
 
     Editor &editor() { return *m_editor; }
@@ -95,6 +107,7 @@ private:
     bool isStageView(QObject *object) const;
 
     Desktop &m_desktop;
+    WindowDialogs &m_dialogs;
     // Owned apart from the widgets, so that the views watching it are
     // destroyed before it (see the destructor).
     std::unique_ptr<Editor> m_editor;

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/WindowDialogs.h"
 #include "editor/Desktop.h"
 
 class QWidget;
 
 namespace quiro {
 
-// The real desktop: message boxes owned by the window, the system clipboard
-// and the desktop's handler for documents and addresses.
-class QtDesktop : public Desktop
+// The real desktop: message boxes and dialogs owned by the window, the system
+// clipboard and the desktop's handler for documents and addresses.
+class QtDesktop : public Desktop, public WindowDialogs
 {
 public:
     void setWindow(QWidget *window) { m_window = window; }

@@ -8,7 +8,8 @@
 
 namespace quiro {
 
-SignBoardView::SignBoardView(SignBoard &board, QWidget *parent) : QWidget(parent), m_board(board)
+SignBoardView::SignBoardView(const SignBoard &board, QWidget *parent)
+    : QWidget(parent), m_board(board)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     connect(&board, &SignBoard::changed, this, &SignBoardView::sync);

@@ -12,7 +12,7 @@ class SignBoard;
 class SignBoardView : public QWidget
 {
 public:
-    SignBoardView(SignBoard &board, QWidget *parent);
+    SignBoardView(const SignBoard &board, QWidget *parent);
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -20,7 +20,7 @@ protected:
 
 private:
     void sync();
-    SignBoard &m_board;
+    const SignBoard &m_board;
 };
 
 } // namespace quiro

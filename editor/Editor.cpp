@@ -236,7 +236,7 @@ void Editor::step()
         const std::optional<LayerId> id = adjustedLayer(m_currentElement);
         if (!id)
             return;
-        Layer &l = layer(*id);
+        Layer &l = m_stage.layer(*id);
         if (const std::optional<Box> next = adjustStep(m_currentElement, action, l.box()))
             l.setBox(*next);
         return;
@@ -251,7 +251,7 @@ void Editor::nudge(HoldAction action)
     recorded(
         QStringLiteral("Ajuster l'élément"),
         [&] {
-            Layer &l = layer(*id);
+            Layer &l = m_stage.layer(*id);
             if (const std::optional<Box> next = adjustStep(m_currentElement, action, l.box()))
                 l.setBox(*next);
         },
@@ -340,7 +340,7 @@ void Editor::toggleHand()
 void Editor::setSignLine(int index, const QString &text)
 {
     recorded(
-        QStringLiteral("Texte de la pancarte"), [&] { signBoard().setLine(index, text); },
+        QStringLiteral("Texte de la pancarte"), [&] { m_stage.signBoard().setLine(index, text); },
         index == 0 ? TypingLine1 : TypingLine2);
 }
 

@@ -19,6 +19,7 @@
 namespace quiro {
 
 class Desktop;
+struct EditorTestAccess;
 
 // The editor: the stage and all editor state, with the operations that change
 // them and their history. It knows no widget; the main window forwards
@@ -33,11 +34,10 @@ public:
     explicit Editor(Desktop &desktop, QObject *parent = nullptr);
     ~Editor() override;
 
-    Stage &stage() { return m_stage; }
+    // The stage, read only: it changes through the operations below alone, so
+    // that every change goes through the history.
     const Stage &stage() const { return m_stage; }
-    Layer &layer(LayerId id) { return m_stage.layer(id); }
     const Layer &layer(LayerId id) const { return m_stage.layer(id); }
-    SignBoard &signBoard() { return m_stage.signBoard(); }
     const SignBoard &signBoard() const { return m_stage.signBoard(); }
 
     // The current element: the layer the hold controls adjust, and the text
@@ -68,7 +68,7 @@ public:
     // Undo and redo. Each pick, toggle, board or hand click, reset, opened
     // design, whole hold (press to release) and burst of typing in one sign
     // line is one step; the size slider and saved files are not steps.
-    QUndoStack &history() { return m_history; }
+    const QUndoStack &history() const { return m_history; }
     // Undo or redo one step; a hold under way ends first.
     void undo();
     void redo();
@@ -154,6 +154,10 @@ signals:
     void signLinesRestored();
 
 private:
+    // Tests put what no operation makes (a picture made in memory) on the
+    // stage through this, in tests/support only.
+    friend struct EditorTestAccess;
+
     void setCurrentLabel(const QString &text);
     // The reset's work, which the activation does too without a step.
     void resetStage();

@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/QtDesktop.h"
 #include "output/Encoders.h"
+#include "stage/Design.h"
 #include "stage/StageTables.h"
 
 #include <QApplication>
@@ -86,7 +87,7 @@ void BM_TickWithRepaint(benchmark::State &state)
 {
     MainWindow &window = *session->window;
     Editor &editor = window.editor();
-    Layer &hair = editor.layer(LayerId::Ch);
+    const Layer &hair = editor.layer(LayerId::Ch);
     editor.selectElement(Element::Hair); // the hair
     if (!startBox)
         startBox = hair.box();
@@ -97,7 +98,10 @@ void BM_TickWithRepaint(benchmark::State &state)
         if (session->ticksMade % 64 == 0)
             window.repaint(kStageRect);
     }
-    hair.setBox(*startBox);
+    // Put back as a design is opened, one step of the history like the ticks.
+    Design design = editor.design();
+    design.layers[size_t(LayerId::Ch)].box = *startBox;
+    editor.openDesign(design);
     window.repaint(kStageRect);
     state.counters["ticks_before"] = double(session->ticksMade);
     for (auto _ : state) {

@@ -317,7 +317,7 @@ void TestAdjust::firstHeldFlagActsAlone()
     Editor editor(desktop);
     editor.activate();
     editor.selectElement(Element(code));
-    Layer &layer = editor.layer(*adjustedLayer(Element(code)));
+    const Layer &layer = editor.layer(*adjustedLayer(Element(code)));
     // A lost release leaves the second flag set: press it before the first.
     editor.startHold(second);
     editor.startHold(first);
@@ -373,10 +373,12 @@ void TestAdjust::boxWithoutHeightDrawsNothing()
     runGuarded(desktop, [&] { editor.activate(); });
     QVERIFY(desktop.errors.isEmpty());
     // Only the eyes on the stage, so their colour shows wherever they are drawn.
-    for (LayerId id : {LayerId::Ca, LayerId::Ch, LayerId::Lu, LayerId::Di, LayerId::So, LayerId::Ba,
-                       LayerId::Bo})
-        editor.layer(id).setVisible(false);
-    editor.signBoard().setVisible(false);
+    openChangedDesign(editor, [](Design &d) {
+        for (LayerId id : {LayerId::Ca, LayerId::Ch, LayerId::Lu, LayerId::Di, LayerId::So,
+                           LayerId::Ba, LayerId::Bo})
+            d.layers[size_t(id)].shown = false;
+        d.signShown = false;
+    });
     const QRgb eyes = folder.colourOf("Oe9");
     auto shot = [&] { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
     QVERIFY(containsColour(shot(), eyes));

@@ -129,9 +129,10 @@ void TestCatalogue::stripPress()
     auto *strip = f.window.findChild<QWidget *>("VuTous");
     QVERIFY(strip);
     // Give every layer a marker picture, to see which one a press replaces.
-    const QImage marker = makePartImage(4, 4, 0, QRect(0, 0, 4, 3), qRgb(1, 2, 3));
+    f.folder.writePicture(QStringLiteral("Marque"),
+                          makePartImage(4, 4, 0, QRect(0, 0, 4, 3), qRgb(1, 2, 3)));
     for (const LayerSpec &layerDef : kLayerSpecs)
-        editor.layer(layerDef.id).setPicture(marker);
+        editor.loadPart(layerDef.id, PartName("Marque"));
 
     click(strip, Qt::MouseButton(button), pos);
     QVERIFY2(f.desktop.errors.isEmpty(), qPrintable(f.desktop.errors.join('\n')));
@@ -174,7 +175,9 @@ void TestCatalogue::shoePress()
     QFETCH(QString, file);
     Fixture f;
     Editor &editor = f.window.editor();
-    editor.layer(LayerId::Sou).setPicture(makePartImage(4, 4, 0, QRect(0, 0, 4, 3), qRgb(1, 2, 3)));
+    f.folder.writePicture(QStringLiteral("Marque"),
+                          makePartImage(4, 4, 0, QRect(0, 0, 4, 3), qRgb(1, 2, 3)));
+    editor.loadPart(LayerId::Sou, PartName("Marque"));
     click(f.window.findChild<QWidget *>("Pi"), Qt::LeftButton, pos);
     QCOMPARE(editor.currentElement(), Element::Item);
     QCOMPARE(editor.currentLabel(), QStringLiteral("Divers"));
@@ -337,9 +340,10 @@ void TestCatalogue::everyBoundOfEveryBand()
     // Through the window: the last tile of the band, at the band's far edge.
     Fixture f;
     Editor &editor = f.window.editor();
-    const QImage marker = makePartImage(4, 4, 0, QRect(0, 0, 4, 3), qRgb(1, 2, 3));
+    f.folder.writePicture(QStringLiteral("Marque"),
+                          makePartImage(4, 4, 0, QRect(0, 0, 4, 3), qRgb(1, 2, 3)));
     for (const LayerSpec &layerDef : kLayerSpecs)
-        editor.layer(layerDef.id).setPicture(marker);
+        editor.loadPart(layerDef.id, PartName("Marque"));
     const QPoint press =
         rows ? QPoint(across.last(), bounds.last()) : QPoint(bounds.last(), across.last());
     click(f.window.findChild<QWidget *>("VuTous"), Qt::LeftButton, press);

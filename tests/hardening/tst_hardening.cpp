@@ -165,9 +165,10 @@ void TestHardening::hostilePart()
     QFETCH(QString, reason);
 
     Session s;
-    Layer &hair = s.editor().layer(LayerId::Ch);
+    const Layer &hair = s.editor().layer(LayerId::Ch);
     const QImage marker = makePartImage(6, 5, qRgb(255, 0, 255), QRect(1, 1, 4, 3), qRgb(7, 8, 9));
-    hair.setPicture(marker);
+    s.folder.writePicture(QStringLiteral("Marque"), marker);
+    s.editor().loadPart(LayerId::Ch, PartName("Marque"));
     const Box boxBefore = hair.box();
 
     const QString target = s.folder.facesPath(QStringLiteral("Ch1"));
@@ -331,7 +332,7 @@ void TestHardening::pictureWithoutMemoryFailsTheRender()
     RecordingDesktop desktop;
     Editor editor(desktop);
     editor.activate();
-    Layer &hat = editor.layer(LayerId::Ca);
+    Layer &hat = EditorTestAccess::stage(editor).layer(LayerId::Ca);
 
     // 64 MB of red on a magenta key, made while there is memory.
     QImage big(4096, 4096, QImage::Format(format));

@@ -160,6 +160,21 @@ void TestInstall::commandLine_data()
     row("qt_session_left_to_qt", {"-session", "1234abcd"}, true, 0, false, QString());
     row("qt_option_missing_its_value", {"-platform"}, false, 2, true,
         "quiro-avatars : valeur manquante après « -platform ».");
+    row("option_missing_its_value", {"--output"}, false, 2, true,
+        "quiro-avatars : valeur manquante après « --output ».");
+    row("single_dash_option_missing_its_value", {"--output", "a.png", "-size"}, false, 2, true,
+        "quiro-avatars : valeur manquante après « -size ».");
+    // An option's value is the next argument, whatever it looks like.
+    row("value_that_looks_like_an_option", {"--word", "--output"}, false, 2, true,
+        "quiro-avatars : l'option « --word » va avec --output ou --words.");
+    row("value_given_to_two_flags_names_the_last", {"--no-sign=1", "--no-hand=2"}, false, 2, true,
+        "quiro-avatars : l'option « --no-hand » ne prend pas de valeur.");
+    row("missing_value_after_a_value_given_to_a_flag", {"--version=2", "--size"}, false, 2, true,
+        "quiro-avatars : valeur manquante après « --size ».");
+    row("unknown_option_before_a_missing_value", {"--bogus", "--size"}, false, 2, true,
+        "quiro-avatars : option inconnue « --bogus ».");
+    row("options_end_at_double_dash", {"--", "--output"}, false, 2, true,
+        "quiro-avatars : argument inattendu « --output ».");
 }
 
 void TestInstall::commandLine()

@@ -207,7 +207,7 @@ void TestSign::toggleCourse()
     SignStage s;
     QVERIFY(s.ready());
     Editor &e = s.editor();
-    Layer &l = e.layer(LayerId(layer));
+    const Layer &l = e.layer(LayerId(layer));
     const QByteArray name = button.toLatin1();
     // Another element is current: the toggle acts on its own layer anyway.
     e.selectElement(Element::Hat);

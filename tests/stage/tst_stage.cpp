@@ -293,11 +293,14 @@ void TestStage::hugeBoxInTheWindowShowsWhatTheStageShows()
     Editor &editor = window.editor();
     runGuarded(desktop, [&] { editor.activate(); });
     QVERIFY(desktop.errors.isEmpty());
-    Layer &hat = editor.layer(LayerId::Ca);
+    const Layer &hat = editor.layer(LayerId::Ca);
     // 3 x 2, fitted to 32767 x 21844: its middle lies on the stage, with the
     // edge between its columns at x = 150 and between its rows at y = 200.
-    hat.setPicture(numberedPicture({3, 2}, QImage::Format_RGB32));
-    hat.setBox({150 - 10922, 200 - 10922, 32767, 32767});
+    folder.writePicture(QStringLiteral("Numeros"), numberedPicture({3, 2}, QImage::Format_RGB32));
+    openChangedDesign(editor, [](Design &d) {
+        d.layers[size_t(LayerId::Ca)].part = PartName("Numeros");
+        d.layers[size_t(LayerId::Ca)].box = {150 - 10922, 200 - 10922, 32767, 32767};
+    });
     QCOMPARE(hat.drawnSize(), QSize(32767, 21844));
 
     QImage shot;
@@ -493,11 +496,14 @@ void TestStage::resetRestoresGeometryAndState()
 
     editor.selectElement(Element::Hat);
     editor.toggleSlot(ToggleSlot::Mouth);
+    // Opened before the hold starts, since opening a design ends the holds.
+    openChangedDesign(editor, [](Design &d) {
+        d.layers[size_t(LayerId::Di)].box = {12, 236, 328, 153};
+        d.layers[size_t(LayerId::Oe)].box = {70, 166, 226, 96};
+    });
     editor.startHold(HoldAction::Grow);
     editor.reportSize(4);
     QCOMPARE(editor.finalSize(), QSize(115, 128));
-    editor.layer(LayerId::Di).setBox({12, 236, 328, 153});
-    editor.layer(LayerId::Oe).setBox({70, 166, 226, 96});
     editor.setSignLine(0, "abc");
 
     editor.reset();
@@ -554,9 +560,12 @@ void TestStage::resetPutsEveryLayerBack()
     editor.activate();
     QVERIFY(desktop.errors.isEmpty());
     // Moved and resized apart from each other, and from every place above.
+    // Set behind the history: no operation gives an auto-sized layer another
+    // size than its picture's, and none moves the board.
+    Stage &stage = EditorTestAccess::stage(editor);
     for (int i = 0; i < kLayerCount; ++i)
-        editor.layer(LayerId(i)).setBox({400 + 3 * i, 5 + i, 30 + 7 * i, 20 + 5 * i});
-    editor.signBoard().setPlace(120, 140);
+        stage.layer(LayerId(i)).setBox({400 + 3 * i, 5 + i, 30 + 7 * i, 20 + 5 * i});
+    stage.signBoard().setPlace(120, 140);
     const Box moved = editor.layer(layer).box();
     const Box movedPole = editor.layer(LayerId::P2).box();
     const Box movedHand = editor.layer(LayerId::Main).box();
@@ -582,7 +591,7 @@ void TestStage::activationLoadsTheDefaultAvatarInOrder()
     Editor editor(desktop);
     QStringList loads; // "layer:part", each time a layer takes a picture from a file
     for (const LayerSpec &layerDef : kLayerSpecs) {
-        Layer &l = editor.layer(layerDef.id);
+        const Layer &l = editor.layer(layerDef.id);
         connect(&l, &Layer::changed, this, [&loads, &l, last = QString()]() mutable {
             if (l.partName().text() != last)
                 loads << l.name() + u':' + l.partName().text();
@@ -639,7 +648,8 @@ void TestStage::activationCourses()
     Editor editor(desktop);
     const QImage builtinHead =
         makePartImage(191, 191, 0x546D8E, QRect(5, 5, 180, 180), qRgb(250, 180, 0));
-    editor.layer(LayerId::Tete).setPicture(builtinHead);
+    folder.writePicture(QStringLiteral("Integree"), builtinHead);
+    editor.loadPart(LayerId::Tete, PartName("Integree"));
     runGuarded(desktop, [&] { editor.activate(); });
 
     QCOMPARE(desktop.errors.size(), missing.isEmpty() ? 0 : 1);
@@ -679,21 +689,19 @@ void TestStage::stackingAndPanelsInRenderedPixels()
     runGuarded(desktop, [&] { editor.activate(); });
     QVERIFY(desktop.errors.isEmpty());
     // Hide the sign board for the first looks, so layers show at the top.
-    editor.signBoard().setVisible(false);
+    openChangedDesign(editor, [](Design &d) { d.signShown = false; });
 
     QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The hat lies over the hair, which lies over the head.
     const Box hat = editor.layer(LayerId::Ca).box();
     QCOMPARE(shot.pixel(hat.left + 5, hat.top + 5), folder.colourOf("Ca9"));
     // Where only the head reaches: a point of the head box left of the hair box.
-    editor.layer(LayerId::Ca).setVisible(false);
-    editor.layer(LayerId::Ch).setBox({200, 56, 273, 304});
-    editor.layer(LayerId::Di).setVisible(false);
-    editor.layer(LayerId::Lu).setVisible(false);
-    editor.layer(LayerId::Ba).setVisible(false);
-    editor.layer(LayerId::Oe).setVisible(false);
-    editor.layer(LayerId::So).setVisible(false);
-    editor.layer(LayerId::Bo).setVisible(false);
+    openChangedDesign(editor, [](Design &d) {
+        d.layers[size_t(LayerId::Ch)].box = {200, 56, 273, 304};
+        for (LayerId id : {LayerId::Ca, LayerId::Di, LayerId::Lu, LayerId::Ba, LayerId::Oe,
+                           LayerId::So, LayerId::Bo})
+            d.layers[size_t(id)].shown = false;
+    });
     shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shot.pixel(100, 200), folder.colourOf("Face3"));
     QCOMPARE(shot.pixel(210, 200), folder.colourOf("Ch5"));
@@ -702,10 +710,12 @@ void TestStage::stackingAndPanelsInRenderedPixels()
     QCOMPARE(shot.pixel(351, 200), folder.colourOf("Ch5"));
 
     // The sign board covers the hair beneath it while shown.
-    editor.layer(LayerId::Ch).setBox({50, 10, 273, 304});
+    openChangedDesign(editor, [](Design &d) {
+        d.layers[size_t(LayerId::Ch)].box = {50, 10, 273, 304};
+    });
     shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shot.pixel(100, 30), folder.colourOf("Ch5"));
-    editor.signBoard().setVisible(true);
+    openChangedDesign(editor, [](Design &d) { d.signShown = true; });
     shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(shot.pixel(100, 30) != folder.colourOf("Ch5"));
     QCOMPARE(shot.pixel(100, 70), folder.colourOf("Ch5"));
@@ -730,7 +740,9 @@ void TestStage::activationRunsOnce()
     QCOMPARE(window.editor().layer(LayerId::Oe).picture().pixel(5, 5), folder.colourOf("Oe9"));
 
     // Another window takes the focus and gives it back: nothing is reset.
-    window.editor().layer(LayerId::Oe).setBox({1, 2, 3, 4});
+    openChangedDesign(window.editor(), [](Design &d) {
+        d.layers[size_t(LayerId::Oe)].box = {1, 2, 3, 4};
+    });
     QWidget other;
     other.show();
     other.activateWindow();

@@ -106,6 +106,13 @@ QImage makePartImage(int w, int h, QRgb key, QRect drawn, QRgb colour)
     return image;
 }
 
+void openChangedDesign(Editor &editor, const std::function<void(Design &)> &change)
+{
+    Design design = editor.design();
+    change(design);
+    editor.openDesign(design);
+}
+
 WorkingFolder::WorkingFolder() : m_previous(QDir::currentPath())
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("Faces"));
@@ -127,6 +134,11 @@ void WorkingFolder::writePart(const QString &name, int w, int h, QRgb colour)
     const QRgb key = qRgb(255, 0, 255);
     m_colours.insert(name, colour);
     writeBmp24(facesPath(name), makePartImage(w, h, key, QRect(1, 1, w - 2, h - 2), colour));
+}
+
+void WorkingFolder::writePicture(const QString &name, const QImage &picture)
+{
+    writeBmp24(facesPath(name), picture);
 }
 
 void WorkingFolder::writeAllParts()

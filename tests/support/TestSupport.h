@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/WindowDialogs.h"
 #include "base/QuiroError.h"
 #include "editor/Desktop.h"
+#include "editor/Editor.h"
+#include "stage/Design.h"
 #include "stage/PartName.h"
 #include "stage/StageTables.h"
 
@@ -34,12 +37,23 @@ inline char *toString(AvatarElement element)
 {
     return QTest::toString(QStringLiteral("AvatarElement %1").arg(int(element)));
 }
+
+// Test set-up that no user can make and no operation of the editor gives (a
+// picture made in memory, a sign board away from its place), put straight on
+// the stage behind the history. Tests set everything else up through the
+// editor's own operations.
+struct EditorTestAccess
+{
+    static Stage &stage(Editor &editor) { return editor.m_stage; }
+};
+
 } // namespace quiro
 
 namespace quiro::test {
 
-// Records what the editor shows instead of opening modal boxes.
-class RecordingDesktop : public Desktop
+// Records what the editor shows and what the window asks instead of opening
+// modal boxes: one object for both, as the real QtDesktop is.
+class RecordingDesktop : public Desktop, public WindowDialogs
 {
 public:
     void showMessage(const QString &text) override { messages << text; }
@@ -92,6 +106,10 @@ void writeBmp1(const QString &path, int width, int height, QRgb colour0, QRgb co
 // A w x h part: key colour background with a filled rectangle of colour.
 QImage makePartImage(int w, int h, QRgb key, QRect drawn, QRgb colour);
 
+// Sets the stage up as a user can: the editor's design as it is now, changed
+// by `change`, opened as one step, as "Ouvrir un modèle" opens a design file.
+void openChangedDesign(Editor &editor, const std::function<void(Design &)> &change);
+
 // A temporary working folder with a Faces/ folder, made current for the
 // object's lifetime.
 class WorkingFolder
@@ -102,6 +120,9 @@ public:
     QString facesPath(const QString &name) const;
     // Writes "Faces/<name>.bmp" as a part of w x h filled with one colour on a key.
     void writePart(const QString &name, int w, int h, QRgb colour);
+    // Writes "Faces/<name>.bmp" holding the picture, for the editor to load as
+    // a part.
+    void writePicture(const QString &name, const QImage &picture);
     // The 152 part files, every one a solid distinct colour on its own key.
     void writeAllParts();
     void remove(const QString &name);
