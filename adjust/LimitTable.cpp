@@ -19,7 +19,7 @@ std::optional<LayerId> adjustedLayer(Element element)
 {
     if (!limitsOf(element))
         return std::nullopt;
-    return elementSpec(element).layer;
+    return layerOf(element);
 }
 
 std::optional<Box> adjustStep(Element element, HoldAction action, const Box &box)

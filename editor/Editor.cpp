@@ -180,7 +180,7 @@ void Editor::pickFromCatalogue(int x, int y)
         m_currentElement = hit.element;
         setCurrentLabel(QString::fromUtf8(elementSpec(hit.element).label));
         if (hit.part)
-            loadPart(elementSpec(hit.element).layer, *hit.part);
+            loadPart(layerOf(hit.element), *hit.part);
     });
 }
 
@@ -323,7 +323,7 @@ void Editor::toggleSlot(ToggleSlot slot)
         // The flag changes first, so after a failed load the next click goes
         // the other way.
         takenOff = !takenOff;
-        loadPart(toggle.layer, PartName(takenOff ? kBlankPart : toggle.putBack));
+        loadPart(layerOf(slot), PartName(takenOff ? kBlankPart : toggle.putBack));
     });
 }
 

@@ -218,23 +218,22 @@ enum class AvatarElement
 };
 inline constexpr int kAvatarElementCount = 10;
 
-// An element's layer and the text of its label (Label7), by Element.
+// The text of an element's label (Label7), by Element.
 struct ElementSpec
 {
     Element element;
-    LayerId layer;
     const char *label; // UTF-8
 };
 inline constexpr std::array<ElementSpec, kElementCount> kElements{{
-    {Element::Head, LayerId::Tete, "- - -"},
-    {Element::Eyes, LayerId::Oe, "Oeil"},
-    {Element::Eyebrows, LayerId::So, "Sourcil"},
-    {Element::Mouth, LayerId::Bo, "Bouches"},
-    {Element::Beard, LayerId::Ba, "Barbe"},
-    {Element::Hair, LayerId::Ch, "Cheveu"},
-    {Element::Hat, LayerId::Ca, "Chapeau"},
-    {Element::Item, LayerId::Di, "Divers"},
-    {Element::Glasses, LayerId::Lu, "Lunettes"},
+    {Element::Head, "- - -"},
+    {Element::Eyes, "Oeil"},
+    {Element::Eyebrows, "Sourcil"},
+    {Element::Mouth, "Bouches"},
+    {Element::Beard, "Barbe"},
+    {Element::Hair, "Cheveu"},
+    {Element::Hat, "Chapeau"},
+    {Element::Item, "Divers"},
+    {Element::Glasses, "Lunettes"},
 }};
 constexpr const ElementSpec &elementSpec(Element element)
 {
@@ -262,34 +261,22 @@ inline constexpr std::array<PartFamily, 9> kNumberedFamilies{{
 // "Souliers", "Souliers2" (layer Sou) and "Rien" complete the 152.
 inline constexpr int kPartFileCount = 152;
 
-// The numbered parts an element chooses from: the head colours for the head,
-// else the family loaded into the element's layer.
-constexpr const PartFamily &familyOfElement(Element element)
-{
-    const LayerId layer = elementSpec(element).layer;
-    for (const PartFamily &family : kNumberedFamilies)
-        if (family.layer == layer)
-            return family;
-    return kNumberedFamilies[0];
-}
-
-// A with-or-without toggle: the layer it empties and the part it puts back.
+// A with-or-without toggle: the part it puts back.
 struct ToggleSpec
 {
     ToggleSlot slot;
-    LayerId layer;
     const char *putBack; // the part's name
 };
 inline constexpr std::array<ToggleSpec, kToggleSlotCount> kToggles{{
-    {ToggleSlot::Hair, LayerId::Ch, "Ch18"},
-    {ToggleSlot::Eyebrows, LayerId::So, "So1"},
-    {ToggleSlot::Eyes, LayerId::Oe, "Oe9"},
-    {ToggleSlot::Mouth, LayerId::Bo, "Bo1"},
-    {ToggleSlot::Beard, LayerId::Ba, "Ba1"},
-    {ToggleSlot::Hat, LayerId::Ca, "Ca1"},
-    {ToggleSlot::Item, LayerId::Di, "Di1"},
-    {ToggleSlot::Glasses, LayerId::Lu, "Lu1"},
-    {ToggleSlot::Feet, LayerId::Sou, "Souliers2"},
+    {ToggleSlot::Hair, "Ch18"},
+    {ToggleSlot::Eyebrows, "So1"},
+    {ToggleSlot::Eyes, "Oe9"},
+    {ToggleSlot::Mouth, "Bo1"},
+    {ToggleSlot::Beard, "Ba1"},
+    {ToggleSlot::Hat, "Ca1"},
+    {ToggleSlot::Item, "Di1"},
+    {ToggleSlot::Glasses, "Lu1"},
+    {ToggleSlot::Feet, "Souliers2"},
 }};
 constexpr const ToggleSpec &toggleSpec(ToggleSlot slot)
 {
@@ -340,6 +327,31 @@ constexpr std::optional<AvatarElement> avatarElementOfKey(std::string_view key)
         if (key == spec.key)
             return spec.element;
     return std::nullopt;
+}
+
+// The layer an element's parts go into.
+constexpr LayerId layerOf(Element element)
+{
+    return avatarElementSpec(avatarElementOf(element)).layer;
+}
+// The layer a toggle empties and fills again.
+constexpr LayerId layerOf(ToggleSlot slot)
+{
+    for (const AvatarElementSpec &spec : kAvatarElements)
+        if (spec.toggle == slot)
+            return spec.layer;
+    return LayerId::Tete;
+}
+
+// The numbered parts an element chooses from: the head colours for the head,
+// else the family loaded into the element's layer.
+constexpr const PartFamily &familyOfElement(Element element)
+{
+    const LayerId layer = layerOf(element);
+    for (const PartFamily &family : kNumberedFamilies)
+        if (family.layer == layer)
+            return family;
+    return kNumberedFamilies[0];
 }
 
 } // namespace quiro

@@ -239,7 +239,7 @@ void TestAvatars::keysMirrorTheHoldSteps()
     s.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     s.editor().selectElement(Element(element));
-    const LayerId id = elementSpec(Element(element)).layer;
+    const LayerId id = layerOf(Element(element));
     const Box start = s.layer(id).box();
     // Whatever control has the focus: the slider has it at start.
     QWidget *focus = QApplication::focusWidget();
@@ -295,7 +295,7 @@ void TestAvatars::pageKeysLoadNeighbourParts()
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     s.editor().selectElement(Element(element));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
-    const LayerId id = elementSpec(Element(element)).layer;
+    const LayerId id = layerOf(Element(element));
     QCOMPARE(s.layer(id).partName().text(), expected);
     QCOMPARE(int(s.editor().currentElement()), element);
     QCOMPARE(s.editor().currentLabel(), QString::fromUtf8(elementSpec(Element(element)).label));

@@ -49,7 +49,7 @@ QString partOf(const CatalogueHit &hit)
 // The layer a hit loads its part into, if it loads one.
 std::optional<LayerId> layerOf(const CatalogueHit &hit)
 {
-    return hit.part ? std::optional<LayerId>(elementSpec(hit.element).layer) : std::nullopt;
+    return hit.part ? std::optional<LayerId>(layerOf(hit.element)) : std::nullopt;
 }
 
 } // namespace

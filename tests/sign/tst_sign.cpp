@@ -278,7 +278,7 @@ void TestSign::togglesAreIndependent()
     QCOMPARE(kToggles.size(), size_t(9));
     for (const ToggleButton &b : kToggleButtons) {
         s.click(b.objectName);
-        QCOMPARE(shownColour(e.layer(toggleSpec(b.slot).layer)), kBlankKey);
+        QCOMPARE(shownColour(e.layer(layerOf(b.slot))), kBlankKey);
     }
     for (const ToggleSpec &t : kToggles)
         QCOMPARE(int(e.isTakenOff(t.slot)), 1);
@@ -288,8 +288,9 @@ void TestSign::togglesAreIndependent()
         QCOMPARE(int(e.isTakenOff(t.slot)), 0);
         for (const ToggleSpec &later : kToggles)
             if (later.slot > t.slot)
-                QCOMPARE(shownColour(e.layer(later.layer)), kBlankKey);
-        QCOMPARE(shownColour(e.layer(t.layer)), s.folder.colourOf(QLatin1String(t.putBack)));
+                QCOMPARE(shownColour(e.layer(layerOf(later.slot))), kBlankKey);
+        QCOMPARE(shownColour(e.layer(layerOf(t.slot))),
+                 s.folder.colourOf(QLatin1String(t.putBack)));
     }
     QVERIFY(s.desktop.errors.isEmpty());
 }
@@ -312,7 +313,8 @@ void TestSign::afterResetFirstClickShowsNoChange()
     for (const ToggleButton &b : kToggleButtons) {
         const ToggleSpec &t = toggleSpec(b.slot);
         s.click(b.objectName);
-        QCOMPARE(shownColour(e.layer(t.layer)), s.folder.colourOf(QLatin1String(t.putBack)));
+        QCOMPARE(shownColour(e.layer(layerOf(t.slot))),
+                 s.folder.colourOf(QLatin1String(t.putBack)));
     }
     QVERIFY(!sameIn(before, s.shot(), QRect(0, 0, kStageWidth, kStageHeight)));
     QVERIFY(s.desktop.errors.isEmpty());
