@@ -8,7 +8,9 @@ The program's folders are layered, and includes may only point down:
 
 A folder may include its own headers and those of any folder below it, never
 one above it nor a sibling on its own level. tools/, tests/ and bench/ sit
-outside the layers and may include anything.
+outside the layers and may include anything. Each folder is also a library
+whose include path holds only its own folder and those below it, so the build
+refuses such an include as well; this check names every one at once.
 
 Usage: check_include_direction.py [SOURCE_ROOT]
 """
@@ -28,7 +30,16 @@ LEVELS = {
     "app": 5,
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+/[^"]+)"', re.MULTILINE)
+
+
+def included_folder(root, source_dir, included):
+    """The top folder an include reaches. A path that starts with ".." is
+    found from the including file's folder; one that climbs out of a folder
+    with ".." further on leaves it: neither is stopped by the include path."""
+    if included.startswith(".."):
+        included = os.path.relpath(os.path.join(source_dir, included), root)
+    return os.path.normpath(included).split(os.sep)[0]
 
 
 def violations(root):
@@ -42,7 +53,7 @@ def violations(root):
                 with open(path, encoding="utf-8") as source:
                     text = source.read()
                 for match in INCLUDE.finditer(text):
-                    target = match.group(1)
+                    target = included_folder(root, dirpath, match.group(1))
                     if target == folder or target not in LEVELS:
                         continue
                     if LEVELS[target] >= level:

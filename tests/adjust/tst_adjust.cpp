@@ -8,6 +8,7 @@
 #include "stage/Layer.h"
 #include "tests/support/BoxPrinting.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowSession.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -365,12 +366,11 @@ void TestAdjust::afterResetTicksDoNothing()
 
 void TestAdjust::boxWithoutHeightDrawsNothing()
 {
-    WorkingFolder folder;
-    folder.writeAllParts();
-    RecordingDesktop desktop;
-    MainWindow window(desktop);
+    WindowSession<> session;
+    const WorkingFolder &folder = session.folder;
+    const RecordingDesktop &desktop = session.desktop;
+    MainWindow &window = *session.window;
     Editor &editor = window.editor();
-    runGuarded(desktop, [&] { editor.activate(); });
     QVERIFY(desktop.errors.isEmpty());
     // Only the eyes on the stage, so their colour shows wherever they are drawn.
     openChangedDesign(editor, [](Design &d) {
@@ -438,11 +438,9 @@ void TestAdjust::pickThenHoldGrowsThePickedLayer()
     QFETCH(LayerId, layer);
     QFETCH(QString, part);
 
-    WorkingFolder folder;
-    folder.writeAllParts();
-    RecordingDesktop desktop;
-    MainWindow window(desktop);
-    window.activateOnce();
+    WindowSession<> session;
+    const RecordingDesktop &desktop = session.desktop;
+    MainWindow &window = *session.window;
     Editor &editor = window.editor();
 
     QWidget *strip = window.findChild<QWidget *>(QStringLiteral("VuTous"));

@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueTable.h"
 #include "catalogue/HitTest.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowSession.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -15,17 +16,10 @@ using namespace quiro::test;
 
 namespace {
 
-struct Fixture
+// The activated window, with the default avatar, and "Divers" chosen.
+struct Fixture : WindowSession<>
 {
-    Fixture() : window(desktop)
-    {
-        folder.writeAllParts();
-        window.activateOnce(); // as the first activation does: the default avatar
-        window.editor().selectElement(Element::Item); // a press that changes nothing keeps it
-    }
-    WorkingFolder folder;
-    RecordingDesktop desktop;
-    MainWindow window;
+    Fixture() { editor().selectElement(Element::Item); } // a press that changes nothing keeps it
 };
 
 // A press and its release at an exact position (QTest takes (0, 0) for "the centre").
@@ -125,8 +119,8 @@ void TestCatalogue::stripPress()
     QFETCH(int, button);
 
     Fixture f;
-    Editor &editor = f.window.editor();
-    auto *strip = f.window.findChild<QWidget *>("VuTous");
+    Editor &editor = f.window->editor();
+    auto *strip = f.window->findChild<QWidget *>("VuTous");
     QVERIFY(strip);
     // Give every layer a marker picture, to see which one a press replaces.
     f.folder.writePicture(QStringLiteral("Marque"),
@@ -143,7 +137,7 @@ void TestCatalogue::stripPress()
     } else {
         QCOMPARE(int(editor.currentElement()), code);
         QCOMPARE(editor.currentLabel(), label);
-        QCOMPARE(f.window.findChild<QLabel *>("Label7")->text(), label);
+        QCOMPARE(f.window->findChild<QLabel *>("Label7")->text(), label);
     }
     const CatalogueHit hit = catalogueHitTest(pos.x(), pos.y());
     QCOMPARE(partOf(hit), file);
@@ -174,11 +168,11 @@ void TestCatalogue::shoePress()
     QFETCH(QPoint, pos);
     QFETCH(QString, file);
     Fixture f;
-    Editor &editor = f.window.editor();
+    Editor &editor = f.window->editor();
     f.folder.writePicture(QStringLiteral("Marque"),
                           makePartImage(4, 4, 0, QRect(0, 0, 4, 3), qRgb(1, 2, 3)));
     editor.loadPart(LayerId::Sou, PartName("Marque"));
-    click(f.window.findChild<QWidget *>("Pi"), Qt::LeftButton, pos);
+    click(f.window->findChild<QWidget *>("Pi"), Qt::LeftButton, pos);
     QCOMPARE(editor.currentElement(), Element::Item);
     QCOMPARE(editor.currentLabel(), QStringLiteral("Divers"));
     if (file.isEmpty())
@@ -192,9 +186,9 @@ void TestCatalogue::shoePickerLiesAboveTheStrip()
     Fixture f;
     // Window Y 408 over X 912..993 belongs to the shoe picker, not the strip.
     for (int x : {912, 950, 993})
-        QCOMPARE(f.window.childAt(x, 408)->objectName(), QStringLiteral("Pi"));
-    QCOMPARE(f.window.childAt(911, 408)->objectName(), QStringLiteral("VuTous"));
-    QCOMPARE(f.window.childAt(950, 409)->objectName(), QStringLiteral("VuTous"));
+        QCOMPARE(f.window->childAt(x, 408)->objectName(), QStringLiteral("Pi"));
+    QCOMPARE(f.window->childAt(911, 408)->objectName(), QStringLiteral("VuTous"));
+    QCOMPARE(f.window->childAt(950, 409)->objectName(), QStringLiteral("VuTous"));
 }
 
 void TestCatalogue::everyColumnLoadsItsOwnFile()
@@ -339,14 +333,14 @@ void TestCatalogue::everyBoundOfEveryBand()
 
     // Through the window: the last tile of the band, at the band's far edge.
     Fixture f;
-    Editor &editor = f.window.editor();
+    Editor &editor = f.window->editor();
     f.folder.writePicture(QStringLiteral("Marque"),
                           makePartImage(4, 4, 0, QRect(0, 0, 4, 3), qRgb(1, 2, 3)));
     for (const LayerSpec &layerDef : kLayerSpecs)
         editor.loadPart(layerDef.id, PartName("Marque"));
     const QPoint press =
         rows ? QPoint(across.last(), bounds.last()) : QPoint(bounds.last(), across.last());
-    click(f.window.findChild<QWidget *>("VuTous"), Qt::LeftButton, press);
+    click(f.window->findChild<QWidget *>("VuTous"), Qt::LeftButton, press);
     QVERIFY2(f.desktop.errors.isEmpty(), qPrintable(f.desktop.errors.join('\n')));
     QCOMPARE(int(editor.currentElement()), code);
     QCOMPARE(editor.currentLabel(), label);
@@ -365,10 +359,10 @@ void TestCatalogue::everyBoundOfEveryBand()
 void TestCatalogue::failedLoadKeepsCodeLabelAndPicture()
 {
     Fixture f;
-    Editor &editor = f.window.editor();
+    Editor &editor = f.window->editor();
     f.folder.remove("Ca7");
     const QImage previousHat = editor.layer(LayerId::Ca).picture();
-    click(f.window.findChild<QWidget *>("VuTous"), Qt::LeftButton, QPoint(420, 160));
+    click(f.window->findChild<QWidget *>("VuTous"), Qt::LeftButton, QPoint(420, 160));
     QCOMPARE(editor.currentElement(), Element::Hat);
     QCOMPARE(editor.currentLabel(), QStringLiteral("Chapeau"));
     QCOMPARE(editor.layer(LayerId::Ca).picture(), previousHat);
@@ -380,8 +374,8 @@ void TestCatalogue::failedLoadKeepsCodeLabelAndPicture()
 void TestCatalogue::eachPressReadsTheFileAgain()
 {
     Fixture f;
-    Editor &editor = f.window.editor();
-    auto *strip = f.window.findChild<QWidget *>("VuTous");
+    Editor &editor = f.window->editor();
+    auto *strip = f.window->findChild<QWidget *>("VuTous");
     click(strip, Qt::LeftButton, QPoint(124, 60));
     QCOMPARE(editor.layer(LayerId::So).picture().pixel(5, 5), f.folder.colourOf("So1"));
     f.folder.writePart("So1", 166, 34, qRgb(9, 99, 199));

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     quiro::DecodedBitmap bitmap;
     try {
-        bitmap = quiro::loadPartFile(s.path);
+        bitmap = quiro::loadBitmapFile(s.path);
     } catch (const quiro::QuiroError &error) {
         if (!error.message().contains(s.path))
             std::abort(); // the error must name the file

@@ -10,6 +10,7 @@
 #include "output/SizeTable.h"
 #include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,19 +46,9 @@ void click(QWidget *widget, QPoint pos)
 }
 
 // The window over a working folder holding every part file, activated.
-struct Session
+struct Session : WindowSession<>
 {
-    WorkingFolder folder;
-    RecordingDesktop desktop;
-    MainWindow window{desktop};
-
-    Session()
-    {
-        folder.writeAllParts();
-        window.activateOnce();
-    }
-    Editor &editor() { return window.editor(); }
-    QWidget *strip() { return window.findChild<QWidget *>(QStringLiteral("VuTous")); }
+    QWidget *strip() { return window->findChild<QWidget *>(QStringLiteral("VuTous")); }
 };
 
 // Where a press on the strip loads each part file: the first pixel of every
@@ -218,7 +209,7 @@ void TestHardening::hostilePart()
 void TestHardening::longUseKeepsMemoryFlat()
 {
     Session s;
-    s.window.show();
+    s.window->show();
     Editor &editor = s.editor();
     QWidget *strip = s.strip();
     const QList<QPoint> presses = everyPartPress();

@@ -11,6 +11,7 @@
 #include "stage/Layer.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowSession.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -756,14 +757,12 @@ void TestSign::darkThemeLeavesThePictureAlone()
 {
     // A dark desktop theme gives light window text; the sign lines and the
     // whole saved picture must not change with it.
-    WorkingFolder folder;
-    folder.writeAllParts();
     auto snapshotUnder = [](const QPalette &palette) {
         const QPalette before = QApplication::palette();
         QApplication::setPalette(palette);
-        RecordingDesktop desktop;
-        MainWindow window(desktop);
-        window.activateOnce();
+        WindowSession<> session;
+        const RecordingDesktop &desktop = session.desktop;
+        MainWindow &window = *session.window;
         window.editor().reportSize(1);
         // And the window's own drawing of the stage, which the screen shows.
         QImage drawn(345, 385, QImage::Format_RGB32);

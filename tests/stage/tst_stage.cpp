@@ -13,6 +13,7 @@
 #include "tests/support/BoxPrinting.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowSession.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -286,17 +287,16 @@ void TestStage::largeBoxDrawsAsItsWholeScaledPicture()
 // take 2.8 GB, and within 512 MB the hat would be missing from the window.
 void TestStage::hugeBoxInTheWindowShowsWhatTheStageShows()
 {
-    WorkingFolder folder;
-    folder.writeAllParts();
-    RecordingDesktop desktop;
-    MainWindow window(desktop);
+    WindowSession<> session;
+    const RecordingDesktop &desktop = session.desktop;
+    MainWindow &window = *session.window;
     Editor &editor = window.editor();
-    runGuarded(desktop, [&] { editor.activate(); });
     QVERIFY(desktop.errors.isEmpty());
     const Layer &hat = editor.layer(LayerId::Ca);
     // 3 x 2, fitted to 32767 x 21844: its middle lies on the stage, with the
     // edge between its columns at x = 150 and between its rows at y = 200.
-    folder.writePicture(QStringLiteral("Numeros"), numberedPicture({3, 2}, QImage::Format_RGB32));
+    session.folder.writePicture(QStringLiteral("Numeros"),
+                                numberedPicture({3, 2}, QImage::Format_RGB32));
     openChangedDesign(editor, [](Design &d) {
         d.layers[size_t(LayerId::Ca)].part = PartName("Numeros");
         d.layers[size_t(LayerId::Ca)].box = {150 - 10922, 200 - 10922, 32767, 32767};
@@ -681,12 +681,11 @@ void TestStage::activationCourses()
 
 void TestStage::stackingAndPanelsInRenderedPixels()
 {
-    WorkingFolder folder;
-    folder.writeAllParts();
-    RecordingDesktop desktop;
-    MainWindow window(desktop);
+    WindowSession<> session;
+    const WorkingFolder &folder = session.folder;
+    const RecordingDesktop &desktop = session.desktop;
+    MainWindow &window = *session.window;
     Editor &editor = window.editor();
-    runGuarded(desktop, [&] { editor.activate(); });
     QVERIFY(desktop.errors.isEmpty());
     // Hide the sign board for the first looks, so layers show at the top.
     openChangedDesign(editor, [](Design &d) { d.signShown = false; });

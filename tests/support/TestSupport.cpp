@@ -106,13 +106,6 @@ QImage makePartImage(int w, int h, QRgb key, QRect drawn, QRgb colour)
     return image;
 }
 
-void openChangedDesign(Editor &editor, const std::function<void(Design &)> &change)
-{
-    Design design = editor.design();
-    change(design);
-    editor.openDesign(design);
-}
-
 WorkingFolder::WorkingFolder() : m_previous(QDir::currentPath())
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("Faces"));

@@ -108,7 +108,14 @@ QImage makePartImage(int w, int h, QRgb key, QRect drawn, QRgb colour);
 
 // Sets the stage up as a user can: the editor's design as it is now, changed
 // by `change`, opened as one step, as "Ouvrir un modèle" opens a design file.
-void openChangedDesign(Editor &editor, const std::function<void(Design &)> &change);
+// Inline: the support library links the stage only, and only the tests that
+// call this link the editor.
+inline void openChangedDesign(Editor &editor, const std::function<void(Design &)> &change)
+{
+    Design design = editor.design();
+    change(design);
+    editor.openDesign(design);
+}
 
 // A temporary working folder with a Faces/ folder, made current for the
 // object's lifetime.
