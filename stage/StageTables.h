@@ -315,17 +315,17 @@ constexpr const AvatarElementSpec &avatarElementSpec(AvatarElement element)
 // The avatar element an element is.
 constexpr AvatarElement avatarElementOf(Element element)
 {
-    for (const AvatarElementSpec &spec : kAvatarElements)
-        if (spec.asElement == element)
-            return spec.element;
+    for (const AvatarElementSpec &row : kAvatarElements)
+        if (row.asElement == element)
+            return row.element;
     return AvatarElement::Head;
 }
 // The avatar element by its command-line key ("cheveux"); nothing for another word.
 constexpr std::optional<AvatarElement> avatarElementOfKey(std::string_view key)
 {
-    for (const AvatarElementSpec &spec : kAvatarElements)
-        if (key == spec.key)
-            return spec.element;
+    for (const AvatarElementSpec &row : kAvatarElements)
+        if (key == row.key)
+            return row.element;
     return std::nullopt;
 }
 
@@ -337,9 +337,9 @@ constexpr LayerId layerOf(Element element)
 // The layer a toggle empties and fills again.
 constexpr LayerId layerOf(ToggleSlot slot)
 {
-    for (const AvatarElementSpec &spec : kAvatarElements)
-        if (spec.toggle == slot)
-            return spec.layer;
+    for (const AvatarElementSpec &row : kAvatarElements)
+        if (row.toggle == slot)
+            return row.layer;
     return LayerId::Tete;
 }
 
