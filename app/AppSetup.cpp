@@ -5,8 +5,11 @@
 #include "stage/PartFolder.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLibraryInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -26,6 +29,24 @@ void setUpPictureMaking()
     QImageReader::setAllocationLimit(64);
 }
 
+QString earlierSettingsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Unknown Organization/quiro-avatars.conf");
+}
+
+void useProgramSettings()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("quiro-avatars"));
+    QCoreApplication::setApplicationName(QStringLiteral("quiro-avatars"));
+    QSettings settings;
+    if (!settings.allKeys().isEmpty() || !QFileInfo::exists(earlierSettingsFile()))
+        return;
+    const QSettings earlier(earlierSettingsFile(), QSettings::IniFormat);
+    for (const QString &key : earlier.allKeys())
+        settings.setValue(key, earlier.value(key));
+}
+
 void setUpApplication()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -38,6 +59,7 @@ void setUpApplication()
     if (qtFrench->load(QStringLiteral("qtbase_fr"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qtFrench);
+    useProgramSettings();
     setUpPictureMaking();
 }
 

@@ -275,10 +275,11 @@ CommandLine usageError(const QString &complaint)
 
 QString usageText()
 {
-    return QStringLiteral("Utilisation : %1 [options]\n"
+    return QStringLiteral("Utilisation : %1 [options] [FICHIER]\n"
                           "Quiro-Editeur Avatars-Emoticones : compose des avatars et des "
                           "émoticônes\nde dessin animé. Sans option, ouvre la fenêtre de "
-                          "l'éditeur.\n\nOptions :\n")
+                          "l'éditeur, avec le modèle\nFICHIER (.quiro, ou une image PNG qui en "
+                          "porte un) s'il est donné.\n\nOptions :\n")
                .arg(kProgram) +
            optionTable(ProgramOptions().all()) + QStringLiteral("\n") +
            wrapped(QStringLiteral("Les parties des visages sont lues dans le dossier Faces du "
@@ -305,9 +306,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
     // refuse.
     if (!parsed)
         return usageError(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
+    // One file may follow the options: the design the editor opens.
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
         return usageError(
-            QStringLiteral("argument inattendu « %1 ».").arg(parser.positionalArguments().first()));
+            QStringLiteral("argument inattendu « %1 » : un seul modèle s'ouvre à la fois.")
+                .arg(files[1]));
     if (parser.isSet(ours.help))
         return print(usageText(), false, 0);
     if (parser.isSet(ours.version))
@@ -333,8 +337,17 @@ CommandLine parseCommandLine(const QStringList &arguments)
             if (parser.isSet(option))
                 return usageError(QStringLiteral("l'option « --%1 » va avec --output ou --words.")
                                       .arg(option.names().constLast()));
-        return {};
+        CommandLine editor;
+        if (!files.isEmpty()) {
+            if (files.first().isEmpty())
+                return usageError(QStringLiteral("le modèle à ouvrir a un nom vide."));
+            editor.designToOpen = files.first();
+        }
+        return editor;
     }
+    // Pictures made without a window open no design this way (--design does).
+    if (!files.isEmpty())
+        return usageError(QStringLiteral("argument inattendu « %1 ».").arg(files.first()));
     if (one && many)
         return usageError(QStringLiteral("--output et --words ne vont pas ensemble."));
 

@@ -14,13 +14,16 @@ struct CommandLine
 {
     enum class Action
     {
-        OpenEditor, // the editor's window (no option of ours)
+        OpenEditor, // the editor's window (no option of ours), with designToOpen if given
         Print,      // print text and exit: help, version, or a wrong command line
         Render,     // write pictures without a window: see render
     };
 
     Action action = Action::OpenEditor;
     RenderRequest render;
+    // For OpenEditor: a design file (.quiro, or a PNG carrying one) to open
+    // once the window shows, as the desktop passes a double-clicked file.
+    QString designToOpen;
 
     // For Print: the text, the stream it goes to and the exit status.
     QString text;

@@ -10,6 +10,7 @@
 #include "app/LayerView.h"
 #include "app/PanelControl.h"
 #include "app/PictureControl.h"
+#include "app/RecentDesigns.h"
 #include "app/SignBoardView.h"
 #include "app/SpeedButton.h"
 #include "catalogue/CatalogueTable.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -38,6 +40,7 @@
 #include <QWindow>
 
 #include <future>
+#include <tuple>
 
 #ifndef QUIRO_AUTHOR_URL
 #define QUIRO_AUTHOR_URL "https://quiro-avatars.example.net/"
@@ -95,6 +98,13 @@ MainWindow::MainWindow(Desktop &desktop, WindowDialogs &dialogs, QWidget *parent
                                uiFont(11), Qt::black);
     m_closeButton->setGlyph(keyedBuiltin("close.bmp"));
     m_closeButton->setToolTip(QStringLiteral("Fermer"));
+    // Made last, after the layout's controls. Said under the preview while the stage has changed
+    // since its snapshot: the save button and the clipboard hold the older picture until the slider
+    // is moved again.
+    m_outdatedNote = makeLabel(this, "previewOutdatedNote",
+                               QStringLiteral("Déplacez le curseur pour mettre à jour"),
+                               QRect(508, 0, 330, 15), uiFont(11), QColor(214, 226, 234));
+    m_outdatedNote->hide();
 
     m_strip->setPicture(strip.get(), true);
     nameControlsForScreenReaders(this);
@@ -197,7 +207,9 @@ void MainWindow::wireControls()
     connect(&editor, &Editor::previewChanged, m_preview, [this, &editor] {
         m_preview->resize(editor.previewSize());
         m_preview->setPicture(editor.previewPicture(), false);
+        showPreviewOutdated(editor.previewIsOutdated());
     });
+    connect(&editor, &Editor::previewOutdatedChanged, this, &MainWindow::showPreviewOutdated);
 
     connect(m_siteButton, &SpeedButton::clicked, this, guarded([this] { openAuthorSite(); }));
     // The move starts as the button goes down, as on a title bar, so a press
@@ -224,9 +236,7 @@ void MainWindow::wireControls()
     connect(finish, &FinishPanel::helpClicked, this, guarded([this] { openHelp(); }));
     connect(finish, &FinishPanel::sizeReported, this,
             guarded([&editor](int position) { editor.reportSize(position); }));
-    connect(finish, &FinishPanel::saveClicked, this, guarded([&editor, finish] {
-                editor.saveImage(finish->sliderPosition(), finish->formatIndex());
-            }));
+    connect(finish, &FinishPanel::saveClicked, this, [this] { savePicture(); });
     connect(
         finish, &FinishPanel::signLineEdited, this,
         guarded([&editor](int index, const QString &text) { editor.setSignLine(index, text); }));
@@ -278,6 +288,17 @@ void MainWindow::buildCommands()
         addCommand(QStringLiteral("Enregistrer le modèle…"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
     save->setObjectName(QStringLiteral("saveDesign"));
     connect(save, &QAction::triggered, this, [this] { saveDesign(); });
+    QMenu *recent = m_contextMenu->addMenu(QStringLiteral("Modèles récents"));
+    recent->setObjectName(QStringLiteral("recentDesigns"));
+    recent->setToolTipsVisible(true);
+    // Filled as the menu opens, so that it shows the list as it is now.
+    connect(m_contextMenu, &QMenu::aboutToShow, this,
+            [this, recent] { fillRecentDesigns(recent); });
+    fillRecentDesigns(recent);
+    QAction *savePictureCommand = addCommand(QStringLiteral("Sauve L'image"),
+                                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    savePictureCommand->setObjectName(QStringLiteral("savePicture"));
+    connect(savePictureCommand, &QAction::triggered, this, [this] { savePicture(); });
 
     m_contextMenu->addSeparator();
     QAction *random =
@@ -327,6 +348,7 @@ void MainWindow::buildCommands()
         runGuarded(m_desktop, [this] { m_editor->setCurrentElementColour(QColor()); });
     });
 
+    buildElementCommands(m_contextMenu->addMenu(QStringLiteral("Élément en cours")));
     m_contextMenu->addSeparator();
     QAction *transparent = addCommand(QStringLiteral("Fond transparent (PNG et GIF)"), {});
     transparent->setObjectName(QStringLiteral("transparentBackground"));
@@ -340,39 +362,14 @@ void MainWindow::buildCommands()
         QSettings().setValue(QStringLiteral("export/transparent"), on);
     });
 
-    // The current element from the keyboard, whatever control has the focus:
-    // one step of the hold controls per key press (a held key repeats), and
-    // the next or previous part.
-    struct Key
-    {
-        QKeyCombination keys;
-        HoldAction action;
-    };
-    const Key nudges[] = {
-        {Qt::ALT | Qt::Key_Left, HoldAction::Left},    {Qt::ALT | Qt::Key_Right, HoldAction::Right},
-        {Qt::ALT | Qt::Key_Up, HoldAction::Up},        {Qt::ALT | Qt::Key_Down, HoldAction::Down},
-        {Qt::ALT | Qt::Key_Plus, HoldAction::Grow},    {Qt::ALT | Qt::Key_Equal, HoldAction::Grow},
-        {Qt::ALT | Qt::Key_Minus, HoldAction::Shrink},
-    };
-    for (const Key &key : nudges) {
-        auto *nudge = new QAction(this);
-        nudge->setShortcut(QKeySequence(key.keys));
-        nudge->setShortcutContext(Qt::WindowShortcut);
-        addAction(nudge);
-        const HoldAction action = key.action;
-        connect(nudge, &QAction::triggered, this,
-                [this, action] { runGuarded(m_desktop, [&] { m_editor->nudge(action); }); });
-    }
-    for (const auto &[keys, direction] :
-         {std::pair{Qt::ALT | Qt::Key_PageDown, 1}, std::pair{Qt::ALT | Qt::Key_PageUp, -1}}) {
-        auto *neighbour = new QAction(this);
-        neighbour->setShortcut(QKeySequence(keys));
-        neighbour->setShortcutContext(Qt::WindowShortcut);
-        addAction(neighbour);
-        connect(neighbour, &QAction::triggered, this, [this, direction = direction] {
-            runGuarded(m_desktop, [&] { m_editor->pickNeighbourPart(direction); });
-        });
-    }
+    m_contextMenu->addSeparator();
+    QAction *help = addCommand(QStringLiteral("Aide (S.O.S)"), {QKeySequence(Qt::Key_F1)});
+    help->setObjectName(QStringLiteral("help"));
+    connect(help, &QAction::triggered, this,
+            [this] { runGuarded(m_desktop, [this] { openHelp(); }); });
+    QAction *quit = addCommand(QStringLiteral("Quitter"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    quit->setObjectName(QStringLiteral("quit"));
+    connect(quit, &QAction::triggered, this, &MainWindow::closeProgram);
 
     // Shift+F10 opens the menu as the Menu key does, over the stage.
     auto *menuKey = new QAction(this);
@@ -381,6 +378,65 @@ void MainWindow::buildCommands()
     addAction(menuKey);
     connect(menuKey, &QAction::triggered, this,
             [this] { showContextMenu(mapToGlobal(QPoint(kStageWidth / 2, kStageHeight / 2))); });
+}
+
+void MainWindow::buildElementCommands(QMenu *menu)
+{
+    menu->setObjectName(QStringLiteral("elementCommands"));
+    // The current element from the keyboard, whatever control has the focus:
+    // one step of the hold controls per key press (a held key repeats), and
+    // the next or previous part. The menu shows the keys.
+    struct Nudge
+    {
+        const char *text; // UTF-8
+        QList<QKeySequence> keys;
+        HoldAction action;
+    };
+    const Nudge nudges[] = {
+        {"Vers la gauche", {QKeySequence(Qt::ALT | Qt::Key_Left)}, HoldAction::Left},
+        {"Vers la droite", {QKeySequence(Qt::ALT | Qt::Key_Right)}, HoldAction::Right},
+        {"Vers le haut", {QKeySequence(Qt::ALT | Qt::Key_Up)}, HoldAction::Up},
+        {"Vers le bas", {QKeySequence(Qt::ALT | Qt::Key_Down)}, HoldAction::Down},
+        {"Agrandir",
+         {QKeySequence(Qt::ALT | Qt::Key_Plus), QKeySequence(Qt::ALT | Qt::Key_Equal)},
+         HoldAction::Grow},
+        {"Rétrécir", {QKeySequence(Qt::ALT | Qt::Key_Minus)}, HoldAction::Shrink},
+    };
+    for (const Nudge &nudge : nudges) {
+        auto *command = new QAction(QString::fromUtf8(nudge.text), this);
+        command->setShortcuts(nudge.keys);
+        command->setShortcutContext(Qt::WindowShortcut);
+        addAction(command);
+        menu->addAction(command);
+        connect(command, &QAction::triggered, this, [this, action = nudge.action] {
+            runGuarded(m_desktop, [&] { m_editor->nudge(action); });
+        });
+    }
+    menu->addSeparator();
+    for (const auto &[text, keys, direction] :
+         {std::tuple{"Partie suivante", Qt::ALT | Qt::Key_PageDown, 1},
+          std::tuple{"Partie précédente", Qt::ALT | Qt::Key_PageUp, -1}}) {
+        auto *neighbour = new QAction(QString::fromUtf8(text), this);
+        neighbour->setShortcut(QKeySequence(keys));
+        neighbour->setShortcutContext(Qt::WindowShortcut);
+        addAction(neighbour);
+        menu->addAction(neighbour);
+        connect(neighbour, &QAction::triggered, this, [this, direction = direction] {
+            runGuarded(m_desktop, [&] { m_editor->pickNeighbourPart(direction); });
+        });
+    }
+}
+
+void MainWindow::fillRecentDesigns(QMenu *menu)
+{
+    menu->clear();
+    const QStringList paths = recentDesigns();
+    for (const QString &path : paths) {
+        QAction *entry = menu->addAction(QFileInfo(path).fileName());
+        entry->setToolTip(path);
+        connect(entry, &QAction::triggered, this, [this, path] { openRecentDesign(path); });
+    }
+    menu->menuAction()->setEnabled(!paths.isEmpty());
 }
 
 void MainWindow::showContextMenu(const QPoint &globalPos)
@@ -393,8 +449,10 @@ void MainWindow::openDesign()
 {
     runGuarded(m_desktop, [this] {
         const QString path = m_dialogs.chooseDesignToOpen();
-        if (!path.isEmpty())
-            m_editor->openDesignFile(path);
+        if (path.isEmpty())
+            return;
+        m_editor->openDesignFile(path);
+        rememberRecentDesign(path);
     });
 }
 
@@ -402,14 +460,49 @@ void MainWindow::saveDesign()
 {
     runGuarded(m_desktop, [this] {
         const QString path = m_dialogs.chooseDesignToSave();
-        if (!path.isEmpty())
-            m_editor->saveDesignFile(path);
+        if (path.isEmpty())
+            return;
+        m_editor->saveDesignFile(path);
+        rememberRecentDesign(path);
     });
 }
 
 void MainWindow::openDesignFile(const QString &path)
 {
-    runGuarded(m_desktop, [this, &path] { m_editor->openDesignFile(path); });
+    runGuarded(m_desktop, [this, &path] {
+        m_editor->openDesignFile(path);
+        rememberRecentDesign(path);
+    });
+}
+
+void MainWindow::openRecentDesign(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        forgetRecentDesign(path);
+        m_desktop.showMessage(
+            QStringLiteral("Le modèle « %1 » n'existe plus ; il est retiré des modèles récents.")
+                .arg(path));
+        return;
+    }
+    openDesignFile(path);
+}
+
+void MainWindow::savePicture()
+{
+    runGuarded(m_desktop, [this] {
+        m_editor->saveImage(m_finishPanel->sliderPosition(), m_finishPanel->formatIndex());
+    });
+}
+
+void MainWindow::showPreviewOutdated(bool outdated)
+{
+    // The older picture is veiled in the window's colour, and the note says
+    // how to bring it up to date.
+    QColor veil = kWindowColour;
+    veil.setAlpha(150);
+    m_preview->setVeil(outdated ? veil : QColor());
+    m_outdatedNote->move(m_outdatedNote->x(), m_preview->y() + m_preview->height() + 2);
+    m_outdatedNote->setVisible(outdated);
 }
 
 namespace {
@@ -477,8 +570,10 @@ void MainWindow::openHelp()
     // opened by the desktop's handler for its type. Without a page nothing
     // is shown.
     const QString page = helpPagePath(installedDataFolder());
-    if (!page.isEmpty())
-        m_dialogs.openUrl(QUrl::fromLocalFile(page));
+    if (!page.isEmpty() && !m_dialogs.openUrl(QUrl::fromLocalFile(page)))
+        m_desktop.showError(QStringLiteral("Aucun navigateur n'a pu ouvrir l'aide. Ouvrez le "
+                                           "fichier %1 dans votre navigateur.")
+                                .arg(QDir::toNativeSeparators(page)));
 }
 
 void MainWindow::beginWindowMove(Qt::MouseButton button, const QPoint &globalPos)
@@ -523,6 +618,10 @@ void MainWindow::activateOnce()
     if (m_warmUp.valid())
         m_warmUp.wait();
     runGuarded(m_desktop, [this] { m_editor->activate(); });
+    // The file the program was started with opens over the default avatar,
+    // as "Ouvrir un modèle…" would open it.
+    if (!m_designAtStart.isEmpty())
+        openDesignFile(std::exchange(m_designAtStart, QString()));
 }
 
 void MainWindow::changeEvent(QEvent *event)

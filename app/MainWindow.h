@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QAction;
+class QLabel;
 class QMenu;
 
 #include <concepts>
@@ -52,8 +53,12 @@ public:
     Editor &editor() { return *m_editor; }
     bool activated() const { return m_activated; }
 
-    // First activation: compose the default avatar, once per run.
+    // First activation: compose the default avatar, once per run, then open
+    // the design given with openAtStart().
     void activateOnce();
+    // A design to open as soon as the default avatar is composed (the file
+    // the program was started with); a bad file leaves the default avatar.
+    void openAtStart(const QString &path) { m_designAtStart = path; }
 
     // The window's own buttons: close, author's site, help page.
     void closeProgram();
@@ -65,6 +70,11 @@ public:
     void saveDesign();
     // Opens a dropped or chosen design file (.quiro or a PNG carrying one).
     void openDesignFile(const QString &path);
+    // "Modèles récents": opens a listed design, or drops it from the list with
+    // a message when the file is gone.
+    void openRecentDesign(const QString &path);
+    // "Sauve L'image" from the keyboard or the menu: as the button does.
+    void savePicture();
     // The window's menu, opened by a right press on the stage's pictures, the
     // Menu key or Shift+F10.
     QMenu *contextMenu() const { return m_contextMenu; }
@@ -102,6 +112,9 @@ private:
     void buildFrame();
     void wireControls();
     void buildCommands();
+    void buildElementCommands(QMenu *menu);
+    void fillRecentDesigns(QMenu *menu);
+    void showPreviewOutdated(bool outdated);
     QAction *addCommand(const QString &text, const QList<QKeySequence> &keys);
     void followDrag(const QPoint &globalPos);
     bool isStageView(QObject *object) const;
@@ -127,6 +140,9 @@ private:
     // Work done on another core before the first activation needs it.
     std::future<void> m_warmUp;
     QMenu *m_contextMenu = nullptr;
+    // Under the preview while it shows an older avatar than the stage.
+    QLabel *m_outdatedNote = nullptr;
+    QString m_designAtStart;
 };
 
 } // namespace quiro

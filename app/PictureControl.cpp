@@ -23,15 +23,18 @@ void PictureControl::paintEvent(QPaintEvent *)
     if (m_picture.isNull())
         return;
     QPainter p(this);
+    QRect drawn(QPoint(0, 0), m_picture.size());
     if (!m_fitted) {
         p.drawImage(0, 0, m_picture);
-        return;
+    } else {
+        drawn.setSize(fitSize(m_picture.width(), m_picture.height(), width(), height()));
+        if (drawn.isEmpty())
+            return;
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(drawn, m_picture);
     }
-    const QSize size = fitSize(m_picture.width(), m_picture.height(), width(), height());
-    if (size.isEmpty())
-        return;
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(QRect(QPoint(0, 0), size), m_picture);
+    if (m_veil.isValid())
+        p.fillRect(drawn, m_veil);
 }
 
 void PictureControl::mousePressEvent(QMouseEvent *event)

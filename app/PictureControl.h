@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -22,6 +23,14 @@ public:
         update();
     }
     const QImage &picture() const { return m_picture; }
+    // A veil of this colour over the picture (its alpha sets how much shows
+    // through); an invalid colour for none.
+    void setVeil(const QColor &veil)
+    {
+        m_veil = veil;
+        update();
+    }
+    const QColor &veil() const { return m_veil; }
 
 signals:
     void mouseDown(int x, int y);
@@ -39,6 +48,7 @@ protected:
 private:
     QImage m_picture;
     bool m_fitted = false;
+    QColor m_veil;
 };
 
 } // namespace quiro

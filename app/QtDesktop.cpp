@@ -53,9 +53,9 @@ QImage QtDesktop::clipboardImage()
     return clipboard ? clipboard->image() : QImage();
 }
 
-void QtDesktop::openUrl(const QUrl &url)
+bool QtDesktop::openUrl(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 namespace {

@@ -18,7 +18,7 @@ public:
     void showError(const QString &text) override;
     void setClipboardImage(const QImage &image) override;
     QImage clipboardImage() override;
-    void openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url) override;
     QString chooseDesignToOpen() override;
     QString chooseDesignToSave() override;
     std::optional<QString> askWord() override;

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -60,7 +61,7 @@ private:
 
 SignLineEdit::SignLineEdit(const QString &text, int maxUserLength, QWidget *parent)
     : QLineEdit(text, parent), m_limit(new GrowthLimit(maxUserLength, this)),
-      m_maxUserLength(maxUserLength)
+      m_maxUserLength(maxUserLength), m_prompt(text)
 {
     m_limit->remember(text);
     setValidator(m_limit);
@@ -134,6 +135,43 @@ bool SignLineEdit::event(QEvent *event)
     return QLineEdit::event(event);
 }
 
+void SignLineEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // The prompt is longer than the limit, so nothing typed after it would be
+    // taken: with the whole prompt selected, the first key replaces it. The
+    // press that gave the focus selects it once it has placed the cursor
+    // (selected before, the press would land in a selection and start
+    // dragging it).
+    m_promptPress = false;
+    if (text() == m_prompt) {
+        if (event->reason() == Qt::MouseFocusReason)
+            m_promptPress = true;
+        else
+            selectAll();
+    }
+}
+
+void SignLineEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (m_promptPress && event->button() == Qt::LeftButton && text() == m_prompt) {
+        selectAll();
+        m_holdingPromptSelection = true;
+    }
+    m_promptPress = false;
+}
+
+void SignLineEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    // A hand that shakes during the click must not shrink the selection.
+    if (m_holdingPromptSelection) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
 void SignLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event == QKeySequence::Paste) {
@@ -197,6 +235,11 @@ void SignLineEdit::contextMenuEvent(QContextMenuEvent *event)
 
 void SignLineEdit::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_holdingPromptSelection && event->button() == Qt::LeftButton) {
+        m_holdingPromptSelection = false;
+        event->accept();
+        return;
+    }
     // The middle-button paste of the X11 selection follows the same limit.
     const QClipboard *clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {

@@ -29,11 +29,16 @@ public:
     // undo, or read from a design) in the box as it is, even when longer
     // than the limit, which then holds for the edits after it.
     void showText(const QString &text);
+    // The text the box was made with, which is kept until the user changes it.
+    const QString &prompt() const { return m_prompt; }
 
 protected:
     bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -41,6 +46,11 @@ private:
 
     GrowthLimit *m_limit;
     int m_maxUserLength;
+    QString m_prompt;
+    // The press that gave the focus to a box showing its prompt: it selects
+    // the whole prompt, and the moves until its release leave it selected.
+    bool m_promptPress = false;
+    bool m_holdingPromptSelection = false;
 };
 
 } // namespace quiro

@@ -16,9 +16,9 @@ class WindowDialogs
 {
 public:
     virtual ~WindowDialogs() = default;
-    // Opens a document or an address with the desktop's default handler.
-    // Failures are silent: the program reports nothing of its own.
-    virtual void openUrl(const QUrl &url) = 0;
+    // Opens a document or an address with the desktop's default handler;
+    // false when no handler could be started.
+    virtual bool openUrl(const QUrl &url) = 0;
     // The file dialog for a design to open (a .quiro file or a PNG) or for the
     // name to save one under; an empty string when the user cancels.
     virtual QString chooseDesignToOpen() = 0;

@@ -37,9 +37,10 @@ int main(int argc, char *argv[])
     quiro::setUpApplication();
 
     quiro::QtDesktop desktop;
-    return quiro::runShowingErrors(desktop, [&desktop] {
+    return quiro::runShowingErrors(desktop, [&desktop, &commandLine] {
         quiro::MainWindow window(desktop);
         desktop.setWindow(&window);
+        window.openAtStart(commandLine.designToOpen);
         // Boxes never belong to a window that is gone, also when the loop
         // fails and the error box comes after the window is destroyed.
         const auto forgetWindow = qScopeGuard([&desktop] { desktop.setWindow(nullptr); });

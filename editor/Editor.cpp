@@ -42,6 +42,9 @@ Editor::Editor(Desktop &desktop, QObject *parent)
     // A tick changes boxes only; nothing in it can fail.
     connect(&m_holdTimer, &QTimer::timeout, this, &Editor::step);
     m_history.setUndoLimit(kHistoryLimit);
+    for (const LayerSpec &layerDef : kLayerSpecs)
+        connect(&m_stage.layer(layerDef.id), &Layer::changed, this, &Editor::checkPreviewOutdated);
+    connect(&m_stage.signBoard(), &SignBoard::changed, this, &Editor::checkPreviewOutdated);
 }
 
 Editor::~Editor() = default;
@@ -362,6 +365,17 @@ void Editor::reportSize(int sliderPosition)
     // full snapshot, whatever the final size.
     m_preview = std::move(taken);
     emit previewChanged();
+    checkPreviewOutdated();
+}
+
+void Editor::checkPreviewOutdated()
+{
+    const bool outdated =
+        !m_preview.opaque.isNull() && !drawsSameAvatar(designOfStage(m_stage), m_preview.design);
+    if (outdated == m_previewOutdated)
+        return;
+    m_previewOutdated = outdated;
+    emit previewOutdatedChanged(outdated);
 }
 
 void Editor::saveImage(int sliderPosition, int formatIndex)

@@ -146,10 +146,15 @@ public:
     // The preview: its box size and the full snapshot it holds.
     QSize previewSize() const { return m_previewSize; }
     const QImage &previewPicture() const { return m_preview.opaque; }
+    // True while the avatar looks other than the preview's picture (the last
+    // snapshot, which the save button writes and the clipboard holds); false
+    // before the first snapshot.
+    bool previewIsOutdated() const { return m_previewOutdated; }
 
 signals:
     void currentLabelChanged();
     void previewChanged();
+    void previewOutdatedChanged(bool outdated);
     // The sign lines were set by undo, redo or an opened design, not typed.
     void signLinesRestored();
 
@@ -175,6 +180,9 @@ private:
     // Closes the step of a hold that is under way.
     void finishHoldStep();
     void applyRecipe(const struct AvatarRecipe &recipe, const QString &word);
+    // Compares the stage with the preview's snapshot after any change of
+    // either, and says when the answer changes.
+    void checkPreviewOutdated();
 
     Desktop &m_desktop;
     Stage m_stage;
@@ -186,6 +194,7 @@ private:
     QTimer m_holdTimer;
     QSize m_previewSize{17, 17};
     Snapshot m_preview;
+    bool m_previewOutdated = false;
     QUndoStack m_history;
     std::array<bool, kAvatarElementCount> m_locked{}; // by AvatarElement
     bool m_transparentBackground = false;

@@ -259,4 +259,10 @@ Design designFromJson(const QByteArray &json)
     return design;
 }
 
+bool drawsSameAvatar(const Design &a, const Design &b)
+{
+    return a.layers == b.layers && a.lines == b.lines && a.signShown == b.signShown &&
+           a.colours == b.colours;
+}
+
 } // namespace quiro

@@ -64,6 +64,10 @@ Design designFromJson(const QByteArray &json);
 // keeps it up to this many characters.
 inline constexpr int kMaxWordLength = 10000;
 
+// Whether two designs give the same picture: the same layers, sign board and
+// colours, whatever their toggles' flags, current element, label or word.
+bool drawsSameAvatar(const Design &a, const Design &b);
+
 // "#RRGGBB" (either case) to a colour; nothing for anything else.
 std::optional<QRgb> colourFromHex(const QString &text);
 

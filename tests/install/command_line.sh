@@ -24,7 +24,7 @@ run() { # expected status, arguments...
 
 for option in --help -h; do
     run 0 "$option"
-    head -1 "$work/out" | grep -qx 'Utilisation : quiro-avatars \[options\]' ||
+    head -1 "$work/out" | grep -qx 'Utilisation : quiro-avatars \[options\] \[FICHIER\]' ||
         fail "$option: no French usage line: $(head -1 "$work/out")"
     grep -q -- '--version' "$work/out" || fail "$option does not list --version"
     [[ ! -s "$work/err" ]] || fail "$option wrote on stderr: $(cat "$work/err")"
@@ -37,10 +37,14 @@ for option in --version -v; do
     [[ ! -s "$work/err" ]] || fail "$option wrote on stderr"
 done
 
-for wrong in --bogus -x "--help=oui" "image.png"; do
+for wrong in --bogus -x "--help=oui"; do
     run 2 "$wrong"
     [[ ! -s "$work/out" ]] || fail "'$wrong' wrote on stdout: $(cat "$work/out")"
     grep -q "^quiro-avatars : .*« ${wrong%%=*} »" "$work/err" || fail "'$wrong' not named: $(cat "$work/err")"
     grep -q '^Utilisation : quiro-avatars' "$work/err" || fail "'$wrong' gives no usage"
 done
+# The editor opens one design; a second file is refused before any window.
+run 2 un.quiro deux.quiro
+grep -q "^quiro-avatars : .*« deux.quiro »" "$work/err" || fail "the second file not named: $(cat "$work/err")"
+grep -q '^Utilisation : quiro-avatars' "$work/err" || fail "two files give no usage"
 echo "PASS"

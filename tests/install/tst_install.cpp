@@ -105,6 +105,8 @@ private slots:
 
     void commandLine_data();
     void commandLine();
+    void designToOpen_data();
+    void designToOpen();
     void usageListsOurOptionsOnly();
 
     void partFolder_data();
@@ -134,7 +136,7 @@ void TestInstall::commandLine_data()
     QTest::addColumn<bool>("toStandardError");
     QTest::addColumn<QString>("firstLine");
 
-    const QString usage = QStringLiteral("Utilisation : quiro-avatars [options]");
+    const QString usage = QStringLiteral("Utilisation : quiro-avatars [options] [FICHIER]");
     const QString version = QStringLiteral("quiro-avatars " QUIRO_VERSION);
     auto row = [](const char *name, const QStringList &args, bool opens, int status, bool err,
                   const QString &line) {
@@ -153,8 +155,12 @@ void TestInstall::commandLine_data()
         "quiro-avatars : option inconnue « --bogus ».");
     row("value_given_to_a_flag", {"--version=2"}, false, 2, true,
         "quiro-avatars : l'option « --version » ne prend pas de valeur.");
-    row("stray_argument", {"avatar.png"}, false, 2, true,
-        "quiro-avatars : argument inattendu « avatar.png ».");
+    row("second_design_file", {"a.quiro", "b.quiro"}, false, 2, true,
+        "quiro-avatars : argument inattendu « b.quiro » : un seul modèle s'ouvre à la fois.");
+    row("design_file_beside_output", {"--output", "a.png", "b.quiro"}, false, 2, true,
+        "quiro-avatars : argument inattendu « b.quiro ».");
+    row("empty_design_file_name", {""}, false, 2, true,
+        "quiro-avatars : le modèle à ouvrir a un nom vide.");
     row("qt_platform_left_to_qt", {"-platform", "offscreen"}, true, 0, false, QString());
     row("qt_style_with_equals_left_to_qt", {"-style=fusion"}, true, 0, false, QString());
     row("qt_session_left_to_qt", {"-session", "1234abcd"}, true, 0, false, QString());
@@ -173,8 +179,8 @@ void TestInstall::commandLine_data()
         "quiro-avatars : valeur manquante après « --size ».");
     row("unknown_option_before_a_missing_value", {"--bogus", "--size"}, false, 2, true,
         "quiro-avatars : option inconnue « --bogus ».");
-    row("options_end_at_double_dash", {"--", "--output"}, false, 2, true,
-        "quiro-avatars : argument inattendu « --output ».");
+    row("options_end_at_double_dash", {"--", "--output", "--help"}, false, 2, true,
+        "quiro-avatars : argument inattendu « --help » : un seul modèle s'ouvre à la fois.");
 }
 
 void TestInstall::commandLine()
@@ -197,6 +203,28 @@ void TestInstall::commandLine()
     if (status != 0)
         QVERIFY2(parsed.text.contains(QStringLiteral("\nUtilisation : quiro-avatars")),
                  qPrintable(parsed.text));
+}
+
+// A file after the options is the design the editor opens, as a desktop
+// passes a double-clicked file; the options of the window system stay Qt's.
+void TestInstall::designToOpen_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("design");
+    QTest::newRow("none") << QStringList{} << QString();
+    QTest::newRow("design") << QStringList{"Avatar.quiro"} << "Avatar.quiro";
+    QTest::newRow("after_qt_options")
+        << QStringList{"-platform", "offscreen", "mon avatar.png"} << "mon avatar.png";
+    QTest::newRow("after_double_dash") << QStringList{"--", "--output"} << "--output";
+}
+
+void TestInstall::designToOpen()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, design);
+    const CommandLine parsed = parseCommandLine(QStringList{"quiro-avatars"} + arguments);
+    QCOMPARE(parsed.action, CommandLine::Action::OpenEditor);
+    QCOMPARE(parsed.designToOpen, design);
 }
 
 void TestInstall::usageListsOurOptionsOnly()

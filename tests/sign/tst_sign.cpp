@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTextBoundaryFinder>
 #include <QtTest>
@@ -165,6 +166,8 @@ private slots:
     void controlsOfThePanels();
     void signTextFromKeys_data();
     void signTextFromKeys();
+    void promptGivesWayToTheFirstKey_data();
+    void promptGivesWayToTheFirstKey();
     void signLineCountsCharactersAsRead_data();
     void signLineCountsCharactersAsRead();
     void contextMenuKeepsTheLimit();
@@ -474,6 +477,61 @@ void TestSign::signTextFromKeys()
     QCOMPARE(edit->text(), expected);
     if (expected != prompt)
         QCOMPARE(line(), expected);
+}
+
+// A box that still holds its prompt selects it all when it gets the focus,
+// so the first key typed replaces it; a box holding the user's own text
+// keeps the cursor where the click put it.
+void TestSign::promptGivesWayToTheFirstKey_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("ownText");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("click_on_the_prompt") << "click" << QString() << "Salut";
+    QTest::newRow("click_with_a_shaky_hand") << "shaky" << QString() << "Salut";
+    QTest::newRow("tab_from_the_slider") << "tab" << QString() << "Salut";
+    QTest::newRow("click_after_own_text") << "click"
+                                          << "Bonjour"
+                                          << "BonjourSalut";
+}
+
+void TestSign::promptGivesWayToTheFirstKey()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, ownText);
+    QFETCH(QString, expected);
+    SignStage s;
+    QVERIFY(s.ready());
+    auto *edit = s.window->findChild<SignLineEdit *>("Edit1");
+    auto *slider = s.window->findChild<QWidget *>("TrackBar1");
+    QVERIFY(edit && slider);
+    if (!ownText.isEmpty()) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, ownText);
+        QCOMPARE(edit->text(), ownText);
+    }
+    slider->setFocus();
+    QTRY_VERIFY(slider->hasFocus());
+    // Past the end of a short text: the cursor lands after it.
+    const QPoint at(edit->width() - 10, edit->height() / 2);
+    if (focus == QLatin1String("tab")) {
+        QTest::keyClick(slider, Qt::Key_Tab);
+    } else if (focus == QLatin1String("shaky")) {
+        QTest::mousePress(edit, Qt::LeftButton, {}, at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at - QPoint(60, 1)),
+                         edit->mapToGlobal(QPointF(at - QPoint(60, 1))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        QTest::mouseRelease(edit, Qt::LeftButton, {}, at - QPoint(60, 1));
+    } else {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, at);
+    }
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->hasSelectedText(), ownText.isEmpty());
+    QTest::keyClicks(edit, QStringLiteral("Salut"));
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(s.editor().signBoard().line(0), expected);
 }
 
 void TestSign::signLineCountsCharactersAsRead_data()

@@ -65,7 +65,11 @@ public:
         clipboard = image;
     }
     QImage clipboardImage() override { return clipboard; }
-    void openUrl(const QUrl &url) override { opened << url; }
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return handlerStarts;
+    }
     // The file dialogs answer with the next prepared answer (empty: cancel).
     QString chooseDesignToOpen() override { return answer(QStringLiteral("open")); }
     QString chooseDesignToSave() override { return answer(QStringLiteral("save")); }
@@ -94,6 +98,7 @@ public:
     QStringList messages;
     QStringList errors;
     QList<QUrl> opened;
+    bool handlerStarts = true; // what openUrl answers
     QImage clipboard;
     bool clipboardBusy = false;
 };
