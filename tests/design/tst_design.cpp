@@ -4,11 +4,13 @@
 // redo, and the window's menu and shortcuts for them.
 #include "app/FinishPanel.h"
 #include "app/MainWindow.h"
+#include "app/RecentDesigns.h"
 #include "app/SpeedButton.h"
 #include "base/QuiroError.h"
 #include "editor/Editor.h"
 #include "output/DesignFile.h"
 #include "output/PngText.h"
+#include "output/SizeTable.h"
 #include "stage/Design.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSettings>
 #include <QtTest>
 
 #include <functional>
@@ -37,6 +40,7 @@ namespace {
 
 struct Session : WindowSession<>
 {
+    using WindowSession::WindowSession;
     QImage snapshot() { return editor().stage().render(); }
     // A press on the strip at strip pixels, as the user makes it.
     void pick(int x, int y)
@@ -112,6 +116,10 @@ private slots:
     void ctrlZInAFocusedEditBoxUndoesItsTextFirst();
     void menuOffersUndoRedoOpenSave();
     void shortcutsSaveAndOpenThroughTheDialog();
+    void recentDesignsKeepTheLastTen();
+    void recentDesignsFromTheMenu();
+    void designGivenAtStartOpensOverTheDefaultAvatar();
+    void everyShortcutShowsInTheMenu();
 };
 
 void TestDesign::roundTripGivesTheSameStage_data()
@@ -617,6 +625,157 @@ void TestDesign::shortcutsSaveAndOpenThroughTheDialog()
     QTest::keyClick(s.window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(s.editor().history().count(), steps);
     QVERIFY(s.desktop.errors.isEmpty());
+}
+
+void TestDesign::recentDesignsKeepTheLastTen()
+{
+    QStringList list;
+    for (int i = 1; i <= 12; ++i)
+        list = withRecentDesign(list, QStringLiteral("/m/%1.quiro").arg(i));
+    QCOMPARE(list.size(), 10);
+    QCOMPARE(list.first(), QStringLiteral("/m/12.quiro"));
+    QCOMPARE(list.last(), QStringLiteral("/m/3.quiro"));
+    // One already listed moves up instead of showing twice.
+    list = withRecentDesign(list, QStringLiteral("/m/7.quiro"));
+    QCOMPARE(list.size(), 10);
+    QCOMPARE(list.first(), QStringLiteral("/m/7.quiro"));
+    QCOMPARE(list.count(QStringLiteral("/m/7.quiro")), 1);
+    QCOMPARE(list[1], QStringLiteral("/m/12.quiro"));
+}
+
+// Designs saved and opened, by the dialogs or by a drop, are listed newest
+// first under "Modèles récents"; a file that failed to open is not; a
+// listed file that is gone leaves the list with a message.
+void TestDesign::recentDesignsFromTheMenu()
+{
+    QSettings().remove(QStringLiteral("designs/recent"));
+    Session s;
+    QMenu *recent = s.window->findChild<QMenu *>(QStringLiteral("recentDesigns"));
+    QVERIFY(recent);
+    auto shown = [&] {
+        emit s.window->contextMenu()->aboutToShow();
+        QStringList names;
+        for (QAction *a : recent->actions())
+            names << a->text();
+        return names;
+    };
+    QCOMPARE(shown(), QStringList());
+    QVERIFY(!recent->menuAction()->isEnabled());
+
+    const QString first = s.folder.path() + QStringLiteral("/premier.quiro");
+    const QString second = s.folder.path() + QStringLiteral("/second.quiro");
+    s.desktop.answers = {first};
+    s.window->saveDesign();
+    s.pick(300, 150); // a hat
+    const QImage withHat = s.snapshot();
+    s.desktop.answers = {second};
+    s.window->saveDesign();
+    QCOMPARE(shown(), (QStringList{"second.quiro", "premier.quiro"}));
+    QVERIFY(recent->menuAction()->isEnabled());
+    QCOMPARE(recent->actions().first()->toolTip(), second);
+
+    s.desktop.answers = {first};
+    s.window->openDesign();
+    QCOMPARE(shown(), (QStringList{"premier.quiro", "second.quiro"}));
+    const QString broken = s.folder.path() + QStringLiteral("/abime.quiro");
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("pas un modèle");
+    file.close();
+    s.window->openDesignFile(broken);
+    QCOMPARE(s.desktop.errors.size(), 1);
+    QCOMPARE(shown(), (QStringList{"premier.quiro", "second.quiro"}));
+
+    // Picking an entry opens it, as "Ouvrir un modèle…" does.
+    recent->actions().at(1)->trigger();
+    QVERIFY(firstDifference(s.snapshot(), withHat).isEmpty());
+    QCOMPARE(shown(), (QStringList{"second.quiro", "premier.quiro"}));
+
+    QVERIFY(QFile::remove(first));
+    const int steps = s.editor().history().count();
+    recent->actions().at(1)->trigger();
+    QCOMPARE(s.editor().history().count(), steps);
+    QCOMPARE(s.desktop.messages.size(), 1);
+    QVERIFY2(s.desktop.messages.first().contains(first), qPrintable(s.desktop.messages.first()));
+    QCOMPARE(shown(), QStringList{"second.quiro"});
+    // Remembered for the next run.
+    QCOMPARE(recentDesigns(), QStringList{second});
+}
+
+// A design file given when the program starts opens once the default avatar
+// is composed, as one step; a bad one shows the error over the default avatar.
+void TestDesign::designGivenAtStartOpensOverTheDefaultAvatar()
+{
+    QTemporaryDir keep;
+    const QString path = keep.filePath(QStringLiteral("depart.quiro"));
+    const QString bad = keep.filePath(QStringLiteral("abime.quiro"));
+    QImage defaultAvatar;
+    QImage withHat;
+    {
+        Session first;
+        defaultAvatar = first.snapshot();
+        first.pick(300, 150);
+        withHat = first.snapshot();
+        first.editor().saveDesignFile(path);
+    }
+    QVERIFY(!firstDifference(defaultAvatar, withHat).isEmpty());
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"format\": \"quiro-design\", \"version\": 99}");
+    file.close();
+
+    {
+        Session s([&](MainWindow &w) { w.openAtStart(path); });
+        QVERIFY(firstDifference(s.snapshot(), withHat).isEmpty());
+        QCOMPARE(s.editor().history().count(), 1);
+        QVERIFY(s.desktop.errors.isEmpty());
+        QCOMPARE(recentDesigns().value(0), path);
+    }
+    {
+        Session s([&](MainWindow &w) { w.openAtStart(bad); });
+        QCOMPARE(s.desktop.errors.size(), 1);
+        QVERIFY(firstDifference(s.snapshot(), defaultAvatar).isEmpty());
+        QCOMPARE(s.editor().history().count(), 0);
+    }
+}
+
+// Every key the window answers is written beside its command in the menu
+// (the Menu key's stand-in, Shift+F10, opens the menu itself), and
+// Ctrl+Shift+S does what "Sauve L'image" does.
+void TestDesign::everyShortcutShowsInTheMenu()
+{
+    Session s;
+    QList<QAction *> inMenu;
+    std::function<void(QMenu *)> collect = [&](QMenu *menu) {
+        for (QAction *a : menu->actions()) {
+            inMenu << a;
+            if (a->menu())
+                collect(a->menu());
+        }
+    };
+    collect(s.window->contextMenu());
+    QList<QKeySequence> keys;
+    for (QAction *a : s.window->actions()) {
+        if (a->shortcuts().isEmpty() || a->shortcut() == QKeySequence(Qt::SHIFT | Qt::Key_F10))
+            continue;
+        QVERIFY2(inMenu.contains(a), qPrintable(a->shortcut().toString()));
+        QVERIFY2(!a->text().isEmpty(), qPrintable(a->shortcut().toString()));
+        keys += a->shortcuts();
+    }
+    for (const char *key : {"F1", "Ctrl+Q", "Ctrl+Shift+S", "Alt+Left", "Alt+PgDown", "Ctrl+Z"})
+        QVERIFY2(keys.contains(QKeySequence(QString::fromLatin1(key))), key);
+    QCOMPARE(s.action("quit")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+
+    s.window->show();
+    s.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QTest::keyClick(s.window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(s.desktop.messages, QStringList{QString::fromUtf8(kChooseSizeFirst)});
+    s.editor().reportSize(4);
+    s.window->findChild<QWidget *>(QStringLiteral("TrackBar1"))->setProperty("value", 4);
+    QTest::keyClick(s.window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(s.desktop.messages.last(), QString::fromUtf8(kSavedMessage));
+    QCOMPARE(QImage(QStringLiteral("Image01.gif")).size(), QSize(115, 128));
 }
 
 // The ends of the ranges a design allows open as they are written: no box

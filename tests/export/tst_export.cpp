@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
@@ -181,6 +182,7 @@ private slots:
     void secondSaveReplacesTheFirst();
     void resetWithSliderLeftThenSave();
     void editsAfterTheLastReportStayOut();
+    void previewSaysWhenItIsOutdated();
     void failedWriteKeepsEarlierFiles();
     void shortWriteKeepsTheEarlierPicture();
 
@@ -747,6 +749,74 @@ void TestExport::editsAfterTheLastReportStayOut()
     e.choose(1);
     e.save();
     QVERIFY(firstDifference(QImage(QStringLiteral("Image01.png")), e.stageNow()).isEmpty());
+}
+
+// While the stage looks other than the last snapshot, the preview is veiled
+// and a note under it says how to bring it up to date; undoing back to the
+// snapshot's avatar, or a new report, takes them away.
+void TestExport::previewSaysWhenItIsOutdated()
+{
+    Editing e;
+    Editor &editor = e.editor();
+    auto *note = e.window->findChild<QLabel *>(QStringLiteral("previewOutdatedNote"));
+    QVERIFY(note);
+    auto outdatedShown = [&] {
+        const bool shown = !note->isHidden() && e.visu()->veil().isValid();
+        const bool hidden = note->isHidden() && !e.visu()->veil().isValid();
+        if (shown == hidden) // a note without a veil, or a veil without a note
+            qWarning("note and veil disagree");
+        return shown && !hidden;
+    };
+    // Before the first snapshot there is no older picture to speak of.
+    editor.toggleHand();
+    QVERIFY(!editor.previewIsOutdated());
+    QVERIFY(!outdatedShown());
+    e.choose(3);
+    QVERIFY(!editor.previewIsOutdated());
+    QSignalSpy changes(&editor, &Editor::previewOutdatedChanged);
+
+    const struct
+    {
+        const char *edit;
+        std::function<void()> run;
+    } edits[] = {
+        {"pick", [&] { editor.pickFromCatalogue(300, 150); }},
+        {"sign line", [&] { editor.setSignLine(0, QStringLiteral("Salut")); }},
+        {"toggle", [&] { editor.toggleSlot(ToggleSlot::Hair); }},
+        {"board", [&] { editor.toggleSignBoard(); }},
+        {"nudge",
+         [&] {
+             editor.selectElement(Element::Hat);
+             editor.nudge(HoldAction::Left);
+         }},
+        {"colour", [&] { editor.setElementColour(AvatarElement::Head, QColor(Qt::blue)); }},
+    };
+    for (const auto &edit : edits) {
+        edit.run();
+        QVERIFY2(editor.previewIsOutdated(), edit.edit);
+        QVERIFY2(outdatedShown(), edit.edit);
+        editor.undo();
+        QVERIFY2(!editor.previewIsOutdated(), edit.edit);
+        QVERIFY2(!outdatedShown(), edit.edit);
+    }
+    QCOMPARE(changes.size(), 2 * int(std::size(edits)));
+    // Making another element current changes nothing drawn.
+    editor.selectElement(Element::Hat);
+    QVERIFY(!editor.previewIsOutdated());
+
+    // A new report brings the preview up to date; at the largest size the note
+    // still lies between the preview and the strip, clear of the shoes' label.
+    editor.pickFromCatalogue(300, 150);
+    QVERIFY(outdatedShown());
+    e.choose(1);
+    QVERIFY(!outdatedShown());
+    editor.toggleHand();
+    QVERIFY(outdatedShown());
+    const QRect noteBox = note->geometry();
+    QVERIFY(noteBox.top() > e.visu()->geometry().bottom());
+    QVERIFY(noteBox.bottom() < 408);
+    QVERIFY(!noteBox.intersects(e.window->findChild<QLabel *>("Label6")->geometry()));
+    QVERIFY(!noteBox.intersects(e.window->findChild<QWidget *>("Pan")->geometry()));
 }
 
 void TestExport::failedWriteKeepsEarlierFiles()

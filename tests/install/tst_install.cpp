@@ -2,6 +2,7 @@
 // What an installed program needs, without a window system: the command
 // line, where part files and the help page are found when the working
 // directory has none, and a save in a working folder that cannot be written.
+#include "app/AppSetup.h"
 #include "app/CommandLine.h"
 #include "app/InstalledData.h"
 #include "app/MainWindow.h"
@@ -11,7 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <sys/mount.h>
@@ -107,6 +110,7 @@ private slots:
     void commandLine();
     void designToOpen_data();
     void designToOpen();
+    void settingsLiveUnderTheProgramsName();
     void usageListsOurOptionsOnly();
 
     void partFolder_data();
@@ -203,6 +207,43 @@ void TestInstall::commandLine()
     if (status != 0)
         QVERIFY2(parsed.text.contains(QStringLiteral("\nUtilisation : quiro-avatars")),
                  qPrintable(parsed.text));
+}
+
+// The settings file is named after the program, in the desktop's settings
+// folder; what earlier versions wrote under "Unknown Organization" is
+// carried over, once.
+void TestInstall::settingsLiveUnderTheProgramsName()
+{
+    // The test's own folder (set by the test run), never the user's.
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QVERIFY(!config.isEmpty());
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), config);
+    QDir(config + QStringLiteral("/quiro-avatars")).removeRecursively();
+    QCOMPARE(earlierSettingsFile(),
+             config + QStringLiteral("/Unknown Organization/quiro-avatars.conf"));
+    QVERIFY(QDir().mkpath(config + QStringLiteral("/Unknown Organization")));
+    {
+        QSettings earlier(earlierSettingsFile(), QSettings::IniFormat);
+        earlier.clear();
+        earlier.setValue(QStringLiteral("export/transparent"), true);
+        earlier.setValue(QStringLiteral("designs/recent"), QStringList{"/m/a.quiro", "/m/b.quiro"});
+    }
+
+    useProgramSettings();
+    const auto restoreNames = qScopeGuard([] {
+        QCoreApplication::setOrganizationName(QString());
+        QCoreApplication::setApplicationName(QString());
+    });
+    QCOMPARE(QSettings().fileName(), config + QStringLiteral("/quiro-avatars/quiro-avatars.conf"));
+    QCOMPARE(QSettings().value(QStringLiteral("export/transparent")).toBool(), true);
+    QCOMPARE(QSettings().value(QStringLiteral("designs/recent")).toStringList(),
+             (QStringList{"/m/a.quiro", "/m/b.quiro"}));
+    QVERIFY(QFile::exists(config + QStringLiteral("/quiro-avatars/quiro-avatars.conf")));
+
+    // Once carried, the program's own settings are never overwritten again.
+    QSettings().setValue(QStringLiteral("export/transparent"), false);
+    useProgramSettings();
+    QCOMPARE(QSettings().value(QStringLiteral("export/transparent")).toBool(), false);
 }
 
 // A file after the options is the design the editor opens, as a desktop

@@ -15,6 +15,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowSession.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QScreen>
@@ -809,6 +810,18 @@ void TestStage::helpPage()
     QCOMPARE(desktop.opened.size(), 1);
     QCOMPARE(desktop.opened.first(), QUrl::fromLocalFile(folder.path() + "/QuiroAvatars.html"));
     QVERIFY(desktop.errors.isEmpty());
+
+    // No handler could be started: a box names the page to open by hand. F1
+    // and the menu's "Aide (S.O.S)" are the same command.
+    desktop.handlerStarts = false;
+    auto *help = window.findChild<QAction *>(QStringLiteral("help"));
+    QVERIFY(help);
+    QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
+    help->trigger();
+    QCOMPARE(desktop.opened.size(), 2);
+    QCOMPARE(desktop.errors.size(), 1);
+    QVERIFY2(desktop.errors.first().contains(folder.path() + "/QuiroAvatars.html"),
+             qPrintable(desktop.errors.first()));
 }
 
 void TestStage::failedStartGivesStatusOne_data()
