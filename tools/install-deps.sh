@@ -12,6 +12,7 @@ packages=(
     xvfb xauth openbox xdotool xclip x11-utils imagemagick optipng
     libbenchmark-dev clang clang-format libclang-rt-14-dev llvm-14
     dpkg-dev file lintian desktop-file-utils appstream man-db
+    shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
 
 missing=()

@@ -35,6 +35,7 @@ for path in ./usr/bin/quiro-avatars ./usr/share/quiro-avatars/QuiroAvatars.html 
     ./usr/share/quiro-avatars/aide/couleurs-cheveux.png \
     ./usr/share/quiro-avatars/Faces/Face3.bmp ./usr/share/applications/net.example.QuiroAvatars.desktop \
     ./usr/share/metainfo/net.example.QuiroAvatars.metainfo.xml \
+    ./usr/share/mime/packages/net.example.QuiroAvatars.xml \
     ./usr/share/icons/hicolor/48x48/apps/net.example.QuiroAvatars.png \
     ./usr/share/man/man1/quiro-avatars.1.gz ./usr/share/doc/quiro-avatars/copyright \
     ./usr/share/doc/quiro-avatars/changelog.gz; do
@@ -53,4 +54,6 @@ status=0
 lintian --fail-on error,warning --display-info "$deb" >"$work/lintian" 2>&1 || status=$?
 grep -v 'running with root privileges' "$work/lintian" || true
 [[ $status -eq 0 ]] || fail "lintian found errors or warnings (status $status)"
+# Built with Debian's hardening flags: lintian finds none missing.
+! grep -q 'hardening-' "$work/lintian" || fail "lintian misses hardening flags"
 echo "PASS"

@@ -38,7 +38,10 @@ metainfo=share/metainfo/$id.metainfo.xml
 desktop-file-validate "$entry" || fail "desktop-file-validate refuses $entry"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli refuses $metainfo"
 grep -qx "Icon=$id" "$entry" || fail "the entry does not name the icon $id"
-grep -qx "Exec=quiro-avatars" "$entry" || fail "the entry does not start quiro-avatars"
+grep -qx "Exec=quiro-avatars %f" "$entry" || fail "the entry does not start quiro-avatars with a file"
+grep -qx "MimeType=application/x-quiro-design;" "$entry" || fail "the entry does not name the design type"
+grep -q "<mediatype>application/x-quiro-design</mediatype>" "$metainfo" ||
+    fail "the AppStream file does not provide the design type"
 grep -qx "Categories=Graphics;2DGraphics;RasterGraphics;" "$entry" || fail "categories"
 for key in Name GenericName Comment Keywords; do
     grep -q "^$key=" "$entry" || fail "no English $key"
@@ -70,8 +73,33 @@ gzip -t share/doc/quiro-avatars/changelog.gz || fail "changelog.gz missing"
 # Nothing but these: no header, library or build file slipped into the install.
 unexpected=$(find . -type f | grep -v -e '^\./bin/quiro-avatars$' -e '^\./share/quiro-avatars/' \
     -e '^\./share/applications/' -e '^\./share/metainfo/' -e '^\./share/icons/hicolor/' \
+    -e "^\./share/mime/packages/$id\.xml\$" \
     -e '^\./share/man/' -e '^\./share/doc/quiro-avatars/' || true)
 [[ -z "$unexpected" ]] || fail "unexpected files installed: $unexpected"
 # Nothing absolute from the build: the program may not name the build tree.
 ! grep -q "$(realpath "$build")/run" bin/quiro-avatars || fail "the binary names the build folder"
-echo "PASS: $(find . -type f | wc -l) files"
+files=$(find . -type f | wc -l)
+
+# Design files are a type of their own, by name and by content, and the
+# editor is the program that opens them, once the desktop's databases are
+# brought up to date (the Debian package's triggers do that).
+[[ -f share/mime/packages/$id.xml ]] || fail "no MIME type for the designs"
+update-mime-database "$prefix/share/mime"
+update-desktop-database "$prefix/share/applications"
+printf '{\n    "current": {\n        "element": 0\n    },\n    "format": "quiro-design",\n    "version": 1\n}\n' \
+    >"$work/Avatar.quiro"
+cp "$work/Avatar.quiro" "$work/modele"
+echo '{"format": "autre chose"}' >"$work/autre"
+desktop() { # command...: as a desktop session without a desktop of its own sees it
+    env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID \
+        XDG_DATA_HOME="$work/no-user-data" XDG_DATA_DIRS="$prefix/share:/usr/share" "$@" 2>/dev/null
+}
+for file in Avatar.quiro modele; do
+    type=$(desktop xdg-mime query filetype "$work/$file")
+    [[ "$type" == application/x-quiro-design ]] || fail "$file is $type, not application/x-quiro-design"
+done
+type=$(desktop xdg-mime query filetype "$work/autre")
+[[ "$type" != application/x-quiro-design ]] || fail "any JSON file is taken for a design"
+handler=$(desktop xdg-mime query default application/x-quiro-design)
+[[ "$handler" == "$id.desktop" ]] || fail "designs open with '$handler', not $id.desktop"
+echo "PASS: $files files"

@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -188,6 +190,9 @@ private slots:
     void designThroughTheRealFileDialogs();
     void keysUndoRandomAndMove();
     void transparentPngReadsBackWithAlpha();
+    void clickIntoTheSignBoxAndType();
+    void previewSaysItIsOlderUntilTheSliderMoves();
+    void keysForHelpAndPicture();
 };
 
 void TestWindow::opensUndecoratedAtItsPlaceShowingTheDefaultAvatar()
@@ -554,6 +559,108 @@ void TestWindow::transparentPngReadsBackWithAlpha()
     QCOMPARE(qAlpha(written.pixel(2, 384)), 0);     // nothing drawn at the bottom-left corner
     QCOMPARE(qAlpha(written.pixel(183, 217)), 255); // the head
     transparent->setChecked(false);
+}
+
+// A first click into a sign box that shows its prompt, then typing: the
+// typed text replaces the prompt on the board.
+void TestWindow::clickIntoTheSignBoxAndType()
+{
+    test::WorkingFolder folder;
+    folder.writeAllParts();
+    Shown s;
+    QVERIFY(s.open());
+    auto *box = s.window.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    QVERIFY(box);
+    s.click(box->mapTo(&s.window, QPoint(box->width() / 2, box->height() / 2)));
+    QTRY_VERIFY(box->hasFocus());
+    xdotool({"type", "--delay", "20", "Salut"});
+    QTRY_COMPARE(s.window.editor().signBoard().line(0), QStringLiteral("Salut"));
+    QCOMPARE(box->text(), QStringLiteral("Salut"));
+}
+
+// After a catalogue press the preview shows that it is older than the avatar;
+// a move of the slider takes a new snapshot and the sign goes.
+void TestWindow::previewSaysItIsOlderUntilTheSliderMoves()
+{
+    test::WorkingFolder folder;
+    folder.writeAllParts();
+    Shown s;
+    QVERIFY(s.open());
+    auto *note = s.window.findChild<QLabel *>(QStringLiteral("previewOutdatedNote"));
+    QVERIFY(note);
+    // The size slider has the keyboard focus: Down chooses 345 x 385.
+    xdotool({"key", "Down"});
+    QTRY_COMPARE(s.window.editor().finalSize(), QSize(345, 385));
+    const QRect preview(s.window.pos() + QPoint(504, 0), QSize(345, 385));
+    auto previewOnScreen = [&] {
+        return s.window.screen()
+            ->grabWindow(0, preview.x(), preview.y(), preview.width(), preview.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    QTRY_VERIFY(sameShare(previewOnScreen(), s.window.editor().previewPicture()) > 0.99);
+    QVERIFY(!note->isVisible());
+
+    s.click(QPoint(8 + 300, 408 + 150)); // a hat
+    QTRY_VERIFY(note->isVisible());
+    // The veil is on the screen: the preview no longer shows the snapshot as it is.
+    QTRY_VERIFY(sameShare(previewOnScreen(), s.window.editor().previewPicture()) < 0.2);
+    const QImage noteOnScreen =
+        s.window.screen()
+            ->grabWindow(0, s.window.x() + note->x(), s.window.y() + note->y(), note->width(),
+                         note->height())
+            .toImage();
+    int light = 0; // the note's letters, light on the window's dark colour
+    for (int y = 0; y < noteOnScreen.height(); ++y)
+        for (int x = 0; x < noteOnScreen.width(); ++x)
+            light += qGray(noteOnScreen.pixel(x, y)) > 170;
+    QVERIFY2(light > 50, qPrintable(QString::number(light)));
+
+    xdotool({"key", "Down"}); // 256 x 300, a new snapshot
+    QTRY_COMPARE(s.window.editor().finalSize(), QSize(256, 300));
+    QTRY_VERIFY(!note->isVisible());
+    QVERIFY(!s.window.editor().previewIsOutdated());
+}
+
+// Answers the desktop's requests to open a page, in place of a browser.
+class PageRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// F1 opens the help page; Ctrl+Shift+S saves the picture as "Sauve L'image".
+void TestWindow::keysForHelpAndPicture()
+{
+    test::WorkingFolder folder;
+    folder.writeAllParts();
+    QFile page(QStringLiteral("QuiroAvatars.html"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<p>aide</p>");
+    page.close();
+    PageRecorder pages;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &pages, "open");
+    const auto forget = qScopeGuard([] { QDesktopServices::unsetUrlHandler("file"); });
+    Shown s;
+    QVERIFY(s.open());
+
+    xdotool({"key", "F1"});
+    QTRY_COMPARE(pages.opened.size(), 1);
+    QCOMPARE(pages.opened.first(),
+             QUrl::fromLocalFile(QDir::current().absoluteFilePath("QuiroAvatars.html")));
+
+    xdotool({"key", "Down"}); // 345 x 385
+    QTRY_COMPARE(s.window.editor().finalSize(), QSize(345, 385));
+    {
+        DialogAnswer confirmation{QString()};
+        xdotool({"key", "ctrl+shift+s"});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("Image01.gif")), 10000);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    QCOMPARE(QImage(QStringLiteral("Image01.gif")).size(), QSize(345, 385));
 }
 
 QTEST_MAIN(TestWindow)

@@ -7,7 +7,10 @@
 #  - the author's-site button opens the address the build was given;
 #  - the S.O.S button opens the help page of the working folder;
 #  - a press and drag on the move button moves the window;
-#  - the close button ends the program, with status 0.
+#  - the close button ends the program, with status 0;
+#  - started with a design file (a PNG that carries one), the window shows
+#    that avatar, as the command line draws it; F1 opens the help page and
+#    Ctrl+Q ends the program, with status 0.
 # Addresses and pages go to a stand-in xdg-open put first in PATH, which
 # writes each one it is given to a file.
 # Usage: x11_buttons.sh <quiro-avatars> <folder holding Faces/ and the help page> <author's address>
@@ -113,4 +116,40 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=""
 [[ $status -eq 0 ]] || fail "the program ended with status $status"
+
+# A design given as the file to open: the window shows its avatar, the same
+# as the command line draws from it.
+"$app" --word "Zoé" --line1 "Bonjour" --no-hand --output "$work/zoe.png" >>"$work/app.log" 2>&1 ||
+    fail "the command line could not write the design's picture"
+"$app" --design "$work/zoe.png" --output "$work/zoe.bmp" >>"$work/app.log" 2>&1 ||
+    fail "the command line could not draw the design"
+"$app" "$work/zoe.png" >>"$work/app.log" 2>&1 &
+app_pid=$!
+win=$(timeout 20 xdotool search --sync --name "^Quiro-Editeur Avatars-Emoticones$" | head -1)
+[[ -n "$win" ]] || fail "no window with the design file"
+wait_for "the window never got the focus" is_active
+eval "$(xdotool getwindowgeometry --shell "$win")" # X, Y
+# Pixels of the stage that differ from the command line's picture (the sign's
+# letters may be smoothed a little differently on the two platforms).
+stage_differs() {
+    import -window root -crop 345x385+"$X"+"$Y" +repage "$work/stage.png"
+    local differ
+    differ=$(compare -metric AE -fuzz 15% "$work/stage.png" "$work/zoe.bmp" null: 2>&1 || true)
+    echo "$differ" >"$work/differ.txt"
+    [[ "$differ" =~ ^[0-9]+$ ]] && ((differ < 1300))
+}
+wait_for "the window does not show the design it was given" stage_differs
+echo "the stage differs from the design's picture in $(cat "$work/differ.txt") of 132825 pixels"
+[[ -z "$(box)" ]] || fail "an error box came with the design file"
+
+# F1: the help page of the working folder; Ctrl+Q: the end, with status 0.
+: >"$work/opened.txt"
+xdotool key F1
+wait_for "F1 did not open the help page" opened "file://$work/folder/QuiroAvatars.html"
+xdotool key ctrl+q
+wait_for "the program is still running after Ctrl+Q" gone
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[[ $status -eq 0 ]] || fail "the program ended with status $status after Ctrl+Q"
 echo "PASS"
