@@ -7,6 +7,7 @@
 //                       [--help-picture FILE] [--placeholders]
 //   quiro-render-assets --contact DIR --faces DIR [--seed N]
 //   quiro-render-assets --icon SVG --icon-out DIR --icon-name NAME --icon-sizes 16,22,...
+//                       [--icon-drawing N=SVG]...
 //
 // Everything is rendered in one run so the build starts one process only.
 
@@ -34,6 +35,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
 using namespace quiro;
 using namespace quiro::assets;
@@ -173,6 +175,7 @@ struct Options
     quint32 seed = 1;
     QString icon, iconOut, iconName;
     QList<int> iconSizes;
+    std::map<int, QString> iconDrawings; // size -> drawing made for that pixel grid
 };
 
 QList<int> sizeList(const QString &text)
@@ -186,6 +189,16 @@ QList<int> sizeList(const QString &text)
         sizes.append(size);
     }
     return sizes;
+}
+
+// SIZE=SVG: the drawing made for that size.
+void addIconDrawing(Options &o, const QString &arg)
+{
+    const qsizetype eq = arg.indexOf(QLatin1Char('='));
+    const QList<int> size = eq > 0 ? sizeList(arg.left(eq)) : QList<int>();
+    if (size.size() != 1 || eq + 1 == arg.size())
+        throw QuiroError(QStringLiteral("--icon-drawing attend TAILLE=SVG : %1").arg(arg));
+    o.iconDrawings[size.front()] = arg.mid(eq + 1);
 }
 
 Options parseArgs(const QStringList &args)
@@ -220,6 +233,8 @@ Options parseArgs(const QStringList &args)
             o.iconName = value();
         else if (a == QLatin1String("--icon-sizes"))
             o.iconSizes = sizeList(value());
+        else if (a == QLatin1String("--icon-drawing"))
+            addIconDrawing(o, value());
         else if (a == QLatin1String("--placeholders"))
             o.placeholders = true;
         else
@@ -422,22 +437,42 @@ int renderAll(const Options &o)
 // ---- Program icon -------------------------------------------------------------
 
 // The program's icon at each size, square, in the layout of an icon theme:
-// DIR/<n>x<n>/apps/NAME.png. The drawing is scaled from its own size, so one
-// source serves every size.
+// DIR/<n>x<n>/apps/NAME.png. The main drawing is scaled from its own size to
+// every size that has no drawing of its own. The small sizes have their own
+// (--icon-drawing N=SVG), drawn on an N x N grid with edges on pixel
+// boundaries: shrunk, the main drawing's thin lines and small shapes turn to
+// blur. Such a drawing is rendered 1:1, so its view box must be exactly N x N.
 int renderIcons(const Options &o)
 {
     if (o.iconOut.isEmpty() || o.iconName.isEmpty() || o.iconSizes.isEmpty())
         throw QuiroError(QStringLiteral("--icon-out, --icon-name et --icon-sizes sont requis"));
-    QSvgRenderer renderer(o.icon);
-    if (!renderer.isValid())
-        throw QuiroError(QStringLiteral("SVG illisible : %1").arg(o.icon));
+    auto load = [](const QString &file) {
+        auto renderer = std::make_unique<QSvgRenderer>(file);
+        if (!renderer->isValid())
+            throw QuiroError(QStringLiteral("SVG illisible : %1").arg(file));
+        return renderer;
+    };
+    const std::unique_ptr<QSvgRenderer> main = load(o.icon);
+    for (const auto &[size, file] : o.iconDrawings)
+        if (!o.iconSizes.contains(size))
+            throw QuiroError(
+                QStringLiteral("%1 dessinée pour %2 px, taille absente de --icon-sizes")
+                    .arg(file)
+                    .arg(size));
     for (const int size : o.iconSizes) {
+        std::unique_ptr<QSvgRenderer> own;
+        if (const auto it = o.iconDrawings.find(size); it != o.iconDrawings.end()) {
+            own = load(it->second);
+            if (own->viewBoxF() != QRectF(0, 0, size, size))
+                throw QuiroError(
+                    QStringLiteral("%1 : viewBox attendue 0 0 %2 %2").arg(it->second).arg(size));
+        }
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        renderer.render(&p, QRectF(0, 0, size, size));
+        (own ? *own : *main).render(&p, QRectF(0, 0, size, size));
         p.end();
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(o.iconOut).arg(size);
         makeDir(dir);
@@ -445,8 +480,8 @@ int renderIcons(const Options &o)
         if (!image.convertToFormat(QImage::Format_ARGB32).save(out, "PNG"))
             throw QuiroError(QStringLiteral("Impossible d'écrire %1").arg(out));
     }
-    std::printf("quiro-render-assets: icône %s en %lld tailles\n", qPrintable(o.iconName),
-                qint64(o.iconSizes.size()));
+    std::printf("quiro-render-assets: icône %s en %lld tailles, %lld dessinées à la taille\n",
+                qPrintable(o.iconName), qint64(o.iconSizes.size()), qint64(o.iconDrawings.size()));
     return 0;
 }
 

@@ -57,6 +57,20 @@ for size in 16 22 24 32 48 64 128 256; do
     [[ "$(identify -format '%wx%h %m' "$icon")" == "${size}x${size} PNG" ]] ||
         fail "$icon is $(identify -format '%wx%h %m' "$icon")"
 done
+# 16 and 22 px are drawn on their own pixel grid, not shrunk from the big
+# drawing: their edges lie on pixel boundaries, so hardly a pixel is partly
+# transparent (shrunk, about a fifth are), and they look unlike the 256 px
+# icon scaled down to them.
+for size in 16 22; do
+    icon=share/icons/hicolor/${size}x${size}/apps/$id.png
+    partial=$(convert "$icon" -alpha extract -fx 'u>0 && u<1' -format '%[fx:mean]' info:)
+    awk -v p="$partial" 'BEGIN { exit !(p + 0 <= 0.05) }' ||
+        fail "$icon has soft edges: $partial of its pixels partly transparent"
+    convert share/icons/hicolor/256x256/apps/$id.png -resize "${size}x${size}" "$work/shrunk.png"
+    distance=$(compare -metric RMSE "$icon" "$work/shrunk.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true)
+    awk -v d="$distance" 'BEGIN { exit !(d + 0 >= 0.1) }' ||
+        fail "$icon is the big drawing scaled down (distance $distance)"
+done
 svg=share/icons/hicolor/scalable/apps/$id.svg
 grep -q '<svg' "$svg" || fail "$svg missing or not SVG"
 
