@@ -37,7 +37,7 @@ done
 cd "$work"
 cp -r "$build/run/Faces" .
 export XDG_CONFIG_HOME=$work/config
-"$app" --word "Quiro" --line1 "Salut les amis !" --line2 "Bienvenue ici." --output avatar.png
+"$app" --word "Zoé" --line1 "Salut les amis !" --line2 "Bienvenue ici." --output avatar.png
 "$app" avatar.png >app.log 2>&1 &
 app_pid=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quiro-Editeur Avatars-Emoticones$' | head -1)
