@@ -142,13 +142,22 @@ void SignLineEdit::focusInEvent(QFocusEvent *event)
     // taken: with the whole prompt selected, the first key replaces it. The
     // press that gave the focus selects it once it has placed the cursor
     // (selected before, the press would land in a selection and start
-    // dragging it).
+    // dragging it). Only the user's own moves to the box count: the focus
+    // coming back from a menu or with the window leaves the text as it was.
     m_promptPress = false;
-    if (text() == m_prompt) {
-        if (event->reason() == Qt::MouseFocusReason)
-            m_promptPress = true;
-        else
-            selectAll();
+    if (text() != m_prompt)
+        return;
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+        m_promptPress = true;
+        break;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        selectAll();
+        break;
+    default:
+        break;
     }
 }
 
