@@ -2,6 +2,7 @@
 #include "app/AppSetup.h"
 
 #include "app/InstalledData.h"
+#include "render/PartDrawings.h"
 #include "stage/PartFolder.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ void setUpPictureMaking()
     // Parts come from Faces/ in the working directory when there is one,
     // otherwise from the installed folder.
     setInstalledPartFolder(installedDataFolder() + QStringLiteral("/Faces"));
+    // The parts' drawings, for pictures at any size, lie beside them.
+    setInstalledDrawingFolder(installedDataFolder() + QStringLiteral("/Dessins"));
     // No part picture comes near this; a hostile header must not make us
     // allocate more. QT_IMAGEIO_MAXALLOC overrides it.
     QImageReader::setAllocationLimit(64);

@@ -77,6 +77,25 @@ struct ProgramOptions
     QCommandLineOption transparent{
         QStringLiteral("transparent"),
         QStringLiteral("Fond transparent là où rien n'est dessiné (PNG et GIF).")};
+    QCommandLineOption width{
+        QStringLiteral("width"),
+        QStringLiteral("Une image de N pixels de large (%1 à %2), dessinée à nouveau d'après "
+                       "les dessins des parties, nette à toute taille (au lieu de --size).")
+            .arg(kMinScalableWidth)
+            .arg(kMaxScalableWidth),
+        QStringLiteral("N")};
+    QCommandLineOption frame{
+        QStringLiteral("frame"),
+        QStringLiteral("Le cadrage : portrait (toute la scène, par défaut), carre (un carré "
+                       "autour de la tête, pour une photo de profil) ou rond (ce carré coupé "
+                       "en cercle)."),
+        QStringLiteral("CADRAGE")};
+    QCommandLineOption background{
+        QStringLiteral("background"),
+        QStringLiteral("Le fond : transparent, une couleur #RRVVBB, ou deux couleurs "
+                       "#RRVVBB,#RRVVBB pour un dégradé de haut en bas (par défaut : la "
+                       "couleur de la fenêtre)."),
+        QStringLiteral("FOND")};
     QCommandLineOption colour{
         QStringLiteral("colour"),
         QStringLiteral("La couleur d'un élément, par exemple cheveux=#8a5636 ; ÉLÉMENT parmi "
@@ -102,13 +121,15 @@ struct ProgramOptions
 
     QList<QCommandLineOption> all() const
     {
-        return {help,   version, output,      design, word,  line1,     line2,  noSign,
-                noHand, size,    transparent, colour, words, outputDir, format, jobs};
+        return {help,   version, output,    design, word,  line1,      line2,
+                noSign, noHand,  size,      width,  frame, background, transparent,
+                colour, words,   outputDir, format, jobs};
     }
     // The options that only mean something when pictures are made.
     QList<QCommandLineOption> picture() const
     {
-        return {design, word, line1, line2, noSign, noHand, size, transparent, colour};
+        return {design, word,  line1, line2,      noSign,      noHand,
+                size,   width, frame, background, transparent, colour};
     }
 };
 
@@ -421,6 +442,54 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return usageError(QStringLiteral("--size attend %1.")
                                   .arg(joinedList(positions, QStringLiteral(" ou "))));
         }
+    }
+    if (parser.isSet(ours.width)) {
+        bool ok = false;
+        const int width = parser.value(ours.width).toInt(&ok);
+        if (!ok || width < kMinScalableWidth || width > kMaxScalableWidth)
+            return usageError(QStringLiteral("--width attend un nombre de pixels de %1 à %2.")
+                                  .arg(kMinScalableWidth)
+                                  .arg(kMaxScalableWidth));
+        if (parser.isSet(ours.size))
+            return usageError(QStringLiteral("--width et --size ne vont pas ensemble."));
+        request.width = width;
+    }
+    if (parser.isSet(ours.frame)) {
+        const QString name = parser.value(ours.frame);
+        if (name == QLatin1String("portrait"))
+            request.framing = Framing::Portrait;
+        else if (name == QLatin1String("carre"))
+            request.framing = Framing::Square;
+        else if (name == QLatin1String("rond"))
+            request.framing = Framing::Round;
+        else
+            return usageError(
+                QStringLiteral("--frame attend portrait, carre ou rond, pas « %1 ».").arg(name));
+    }
+    if (parser.isSet(ours.background)) {
+        const QString value = parser.value(ours.background);
+        PictureBackground background;
+        const QStringList colours = value.split(u',');
+        const std::optional<QRgb> top = colourFromHex(colours.value(0));
+        const std::optional<QRgb> bottom = colourFromHex(colours.value(1));
+        if (value == QLatin1String("transparent")) {
+            background.kind = PictureBackground::Kind::Transparent;
+        } else if (colours.size() == 1 && top) {
+            background.kind = PictureBackground::Kind::Colour;
+            background.top = QColor::fromRgb(*top);
+        } else if (colours.size() == 2 && top && bottom) {
+            background.kind = PictureBackground::Kind::Gradient;
+            background.top = QColor::fromRgb(*top);
+            background.bottom = QColor::fromRgb(*bottom);
+        } else {
+            return usageError(QStringLiteral("--background attend transparent, #RRVVBB ou "
+                                             "#RRVVBB,#RRVVBB, pas « %1 ».")
+                                  .arg(value));
+        }
+        if (parser.isSet(ours.transparent))
+            return usageError(QStringLiteral("--background et --transparent ne vont pas "
+                                             "ensemble."));
+        request.background = background;
     }
     for (const QString &value : parser.values(ours.colour)) {
         const QString key = value.section(u'=', 0, 0);

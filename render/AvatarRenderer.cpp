@@ -71,6 +71,11 @@ QByteArray AvatarRenderer::pictureFile(QSize size, ExportFormat format, bool tra
                          transparent);
 }
 
+QByteArray AvatarRenderer::scalableFile(const ScalableOptions &options, ExportFormat format) const
+{
+    return exportScalable(renderScalable(m_stage, options), design(), format, options.background);
+}
+
 Design AvatarRenderer::design() const
 {
     return designOfStage(m_stage, m_fields);

@@ -3,9 +3,24 @@
 
 #include "output/PngText.h"
 
+#include "base/QuiroError.h"
+
 #include <QJsonDocument>
+#include <QPainter>
 
 namespace quiro {
+
+namespace {
+
+QByteArray pngWithDesign(const QImage &picture, const Design &design)
+{
+    // The design in one line: a few hundred bytes in the file.
+    const QByteArray json =
+        QJsonDocument::fromJson(designToJson(design)).toJson(QJsonDocument::Compact);
+    return encodePng(picture, {{QByteArray(kDesignKeyword), QString::fromUtf8(json)}});
+}
+
+} // namespace
 
 QByteArray exportPicture(const Snapshot &snapshot, QSize size, ExportFormat format,
                          bool transparent)
@@ -24,10 +39,36 @@ QByteArray exportPicture(const Snapshot &snapshot, QSize size, ExportFormat form
     }
     if (format != ExportFormat::Png)
         return encodeImage(picture, format);
-    // The design in one line: a few hundred bytes in the file.
-    const QByteArray json =
-        QJsonDocument::fromJson(designToJson(snapshot.design)).toJson(QJsonDocument::Compact);
-    return encodePng(picture, {{QByteArray(kDesignKeyword), QString::fromUtf8(json)}});
+    return pngWithDesign(picture, snapshot.design);
+}
+
+QByteArray exportScalable(const QImage &picture, const Design &design, ExportFormat format,
+                          const PictureBackground &background)
+{
+    if (format == ExportFormat::Png)
+        return pngWithDesign(picture, design);
+    if (format == ExportFormat::Gif) {
+        // One bit of transparency: a pixel is kept whole or left out.
+        QImage cut = picture.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < cut.height(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(cut.scanLine(y));
+            for (int x = 0; x < cut.width(); ++x)
+                row[x] = qAlpha(row[x]) < 128 ? 0u : (row[x] | 0xff000000u);
+        }
+        return encodeImage(cut, format);
+    }
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    if (flat.isNull())
+        throw QuiroError(
+            QStringLiteral("Mémoire insuffisante : l'image de l'avatar n'a pas pu être écrite."));
+    PictureBackground behind = background;
+    if (behind.kind == PictureBackground::Kind::Transparent)
+        behind.kind = PictureBackground::Kind::WindowColour;
+    fillPictureBackground(flat, behind);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return encodeImage(flat, format);
 }
 
 } // namespace quiro

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "render/ScalableRender.h"
+
 #include "output/DesignFile.h"
 #include "output/Encoders.h"
 #include "stage/Design.h"
@@ -28,5 +30,13 @@ struct Snapshot
 // design as a text chunk, so that it opens again for editing.
 QByteArray exportPicture(const Snapshot &snapshot, QSize size, ExportFormat format,
                          bool transparent);
+
+// The whole file of a picture made at any size (renderScalable) in a
+// format. A format without transparency shows the background wherever the
+// picture is not opaque (outside a round framing, say): the window's colour
+// for a transparent background. GIF keeps a pixel when it is at least half
+// opaque. PNG carries the design.
+QByteArray exportScalable(const QImage &picture, const Design &design, ExportFormat format,
+                          const PictureBackground &background);
 
 } // namespace quiro

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "output/Encoders.h"
+#include "render/ScalableRender.h"
 #include "stage/StageTables.h"
 
 #include <QRgb>
@@ -28,6 +29,23 @@ struct RenderRequest
     ExportFormat format = ExportFormat::Png;
     std::array<std::optional<QRgb>, kAvatarElementCount> colours{};
     int jobs = 0; // threads; 0 for every core
+    // A picture at any size, drawn from the parts' drawings, when any of
+    // these is given; without them, the stage's own pixels at `size`.
+    std::optional<int> width;
+    std::optional<Framing> framing;
+    std::optional<PictureBackground> background;
+    bool scalable() const { return width || framing || background; }
+    ScalableOptions scalableOptions() const
+    {
+        ScalableOptions options;
+        options.width = width.value_or(kStageWidth);
+        options.framing = framing.value_or(Framing::Portrait);
+        if (background)
+            options.background = *background;
+        else if (transparent)
+            options.background.kind = PictureBackground::Kind::Transparent;
+        return options;
+    }
 };
 
 } // namespace quiro

@@ -43,6 +43,14 @@ RecentCache<Key, DecodedBitmap> &cache()
 
 } // namespace
 
+QByteArray partFingerprint(const QByteArray &bytes)
+{
+    const Key key = keyOf(bytes);
+    return QByteArray::number(key.size) + '-' +
+           QByteArray::number(key.high, 16).rightJustified(16, '0') +
+           QByteArray::number(key.low, 16).rightJustified(16, '0');
+}
+
 std::optional<DecodedBitmap> PartCache::find(const QByteArray &bytes)
 {
     return cache().find(keyOf(bytes));

@@ -14,6 +14,11 @@ namespace quiro {
 // of bytes seen before is spared. Loads of the same part then share one
 // picture, which keeps the history of a long session and a batch of
 // thousands of avatars small. Safe to use from several threads.
+// A part file's bytes named in one word: their size and a 128-bit hash, in
+// hexadecimal ("34102-0123abcd..."). Two different files sharing one would
+// take longer than the universe's age of tries.
+QByteArray partFingerprint(const QByteArray &bytes);
+
 class PartCache
 {
 public:

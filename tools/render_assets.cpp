@@ -4,7 +4,7 @@
 // reviewing the artwork.
 //
 //   quiro-render-assets --parts DIR --faces DIR --builtin-src DIR --builtin-out DIR
-//                       [--help-picture FILE] [--placeholders]
+//                       [--help-picture FILE] [--drawings DIR] [--placeholders]
 //   quiro-render-assets --contact DIR --faces DIR [--seed N]
 //   quiro-render-assets --icon SVG --icon-out DIR --icon-name NAME --icon-sizes 16,22,...
 //                       [--icon-drawing N=SVG]...
@@ -17,6 +17,7 @@
 #include "output/SafeWrite.h"
 #include "stage/KeyColour.h"
 #include "stage/Palettes.h"
+#include "stage/PartCache.h"
 #include "stage/PartFile.h"
 #include "stage/Recolour.h"
 #include "stage/Stage.h"
@@ -171,6 +172,7 @@ QImage placeholder(const PartSpec &part)
 struct Options
 {
     QString parts, faces, builtinSrc, builtinOut, contact, helpPicture;
+    QString drawings; // the part drawings and the fingerprints of their files
     bool placeholders = false;
     quint32 seed = 1;
     QString icon, iconOut, iconName;
@@ -223,6 +225,8 @@ Options parseArgs(const QStringList &args)
             o.contact = value();
         else if (a == QLatin1String("--help-picture"))
             o.helpPicture = value();
+        else if (a == QLatin1String("--drawings"))
+            o.drawings = value();
         else if (a == QLatin1String("--seed"))
             o.seed = value().toUInt();
         else if (a == QLatin1String("--icon"))
@@ -365,6 +369,9 @@ int renderAll(const Options &o)
     }
     makeDir(o.faces);
     makeDir(o.builtinOut);
+    if (!o.drawings.isEmpty())
+        makeDir(o.drawings);
+    QByteArray fingerprints;
 
     std::map<QString, KeyedPicture> parts;
     for (const PartSpec &s : specs) {
@@ -375,10 +382,22 @@ int renderAll(const Options &o)
         KeyedPicture keyed{flattenOnKey(thresholded, key), key};
         if (s.name == QLatin1String("Rien") && !drawnBounds(keyed.image, key).isEmpty())
             throw QuiroError(QStringLiteral("Rien.svg doit rester vide"));
-        writeFileSafely(o.faces + QLatin1Char('/') + s.name + QStringLiteral(".bmp"),
-                        encodeBmp(keyed.image));
+        const QByteArray bmp = encodeBmp(keyed.image);
+        writeFileSafely(o.faces + QLatin1Char('/') + s.name + QStringLiteral(".bmp"), bmp);
+        // The drawing beside the fingerprint of the file made from it: pictures
+        // at any size draw a part from its drawing while its file is this one.
+        if (!o.drawings.isEmpty() && QFileInfo::exists(svg)) {
+            QFile source(svg);
+            if (!source.open(QIODevice::ReadOnly))
+                throw QuiroError(QStringLiteral("Impossible de lire %1").arg(svg));
+            writeFileSafely(o.drawings + QLatin1Char('/') + s.name + QStringLiteral(".svg"),
+                            source.readAll());
+            fingerprints += s.name.toUtf8() + ' ' + partFingerprint(bmp) + '\n';
+        }
         parts.emplace(s.name, std::move(keyed));
     }
+    if (!o.drawings.isEmpty())
+        writeFileSafely(o.drawings + QStringLiteral("/empreintes.txt"), fingerprints);
 
     for (const BuiltinSpec &b : builtinSpecs()) {
         const QString file = QString::fromLatin1(b.file);

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "render/ScalableRender.h"
+
+#include "base/QuiroError.h"
+#include "render/PartDrawings.h"
+#include "stage/Fonts.h"
+#include "stage/KeyColour.h"
+#include "stage/PartFolder.h"
+#include "stage/Recolour.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace quiro {
+
+namespace {
+
+const QString kNoMemory =
+    QStringLiteral("Mémoire insuffisante : l'image de l'avatar n'a pas pu être dessinée.");
+
+// The layers a square frames: the head with what sits on and around it.
+constexpr LayerId kHeadLayers[] = {LayerId::Tete, LayerId::Ch, LayerId::Ca, LayerId::Ba,
+                                   LayerId::Lu};
+// Room around the head in a square, as a share of its larger side.
+constexpr double kSquareMargin = 0.06;
+
+// The smallest rectangle holding every pixel of a picture that is not its
+// key colour; empty when there is none.
+QRect keyedBounds(const QImage &picture, QRgb key)
+{
+    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            if ((row[x] & 0xffffffu) == (key & 0xffffffu))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The drawings of the built-in pictures, by layer.
+QByteArray builtinDrawing(LayerId id)
+{
+    const char *name = id == LayerId::Tete   ? "tete"
+                       : id == LayerId::P2   ? "p2"
+                       : id == LayerId::Main ? "main"
+                                             : nullptr;
+    if (!name)
+        return {};
+    QFile file(QStringLiteral(":/drawings/%1.svg").arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes of a layer's part file as the stage read them, for the check
+// that it is the stock one; empty when it cannot be read now.
+QByteArray partFileBytes(const PartName &part)
+{
+    QFile file(resolvePartPath(partFilePath(part)));
+    return file.open(QIODevice::ReadOnly) ? file.read(64 * 1024 * 1024) : QByteArray();
+}
+
+// A premultiplied picture of `pixels` in size, with the colour rule of the
+// stage applied to its opaque colours; alpha kept.
+QImage recolourKeepingAlpha(const QImage &drawn, const QColor &colour)
+{
+    if (!colour.isValid())
+        return drawn;
+    // The rule works on opaque pictures with a key colour: the transparent
+    // pixels take a key that no drawn pixel has, and get their alpha back.
+    QImage straight = drawn.convertToFormat(QImage::Format_ARGB32);
+    QRgb key = qRgb(255, 0, 255);
+    auto used = [&](QRgb rgb) {
+        for (int y = 0; y < straight.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
+            for (int x = 0; x < straight.width(); ++x)
+                if (qAlpha(row[x]) > 0 && (row[x] & 0xffffffu) == (rgb & 0xffffffu))
+                    return true;
+        }
+        return false;
+    };
+    while (used(key) && qBlue(key) > 0)
+        key = qRgb(255, 0, qBlue(key) - 1);
+    QImage opaque(straight.size(), QImage::Format_RGB32);
+    for (int y = 0; y < straight.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(opaque.scanLine(y));
+        for (int x = 0; x < straight.width(); ++x)
+            out[x] = qAlpha(in[x]) == 0 ? key : (in[x] | 0xff000000u);
+    }
+    const QImage changed = recolour(opaque, key, colour);
+    if (changed.isNull())
+        throw QuiroError(kNoMemory);
+    for (int y = 0; y < straight.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(straight.scanLine(y));
+        const auto *now = reinterpret_cast<const QRgb *>(changed.constScanLine(y));
+        for (int x = 0; x < straight.width(); ++x)
+            row[x] = (now[x] & 0xffffffu) | (row[x] & 0xff000000u);
+    }
+    return straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// Draws an SVG drawing over `target` (in the painter's coordinates) through a
+// picture of the device pixels it covers, so that the colour rule can work on
+// it.
+void drawDrawing(QPainter &painter, const QByteArray &svg, const QRectF &target,
+                 const QColor &colour)
+{
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return;
+    const QRectF device = painter.transform().mapRect(target);
+    const QSize pixels(std::max(1, int(std::ceil(device.width()))),
+                       std::max(1, int(std::ceil(device.height()))));
+    QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (drawn.isNull())
+        throw QuiroError(kNoMemory);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter p(&drawn);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    painter.drawImage(target, recolourKeepingAlpha(drawn, colour));
+}
+
+// Draws a layer's own bitmap over `target`: its colour first, then the key
+// colour left out, then scaled smoothly from premultiplied pixels, so the
+// key colour never bleeds into the edges.
+void drawBitmap(QPainter &painter, const Layer &layer, const QRectF &target)
+{
+    const QImage shown = layer.colour().isValid()
+                             ? recolour(layer.picture(), layer.transparentColor(), layer.colour())
+                             : layer.picture();
+    const QImage masked = clearKeyColour(shown, layer.transparentColor())
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (masked.isNull())
+        throw QuiroError(kNoMemory);
+    painter.drawImage(target, masked);
+}
+
+void drawLayer(QPainter &painter, const Layer &layer)
+{
+    const Box box = layer.box();
+    if (!layer.visible() || box.width <= 0 || box.height <= 0 || layer.picture().isNull())
+        return;
+    const QSize drawnSize = layer.drawnSize();
+    if (drawnSize.isEmpty())
+        return;
+    painter.save();
+    painter.translate(box.left, box.top);
+    painter.setClipRect(QRect(0, 0, box.width, box.height));
+    // A picture that takes its box's size is drawn whole and cut by the box;
+    // the others are fitted into the size the stage draws them at.
+    const bool autoSize = layer.settings() & AutoSize;
+    const QRectF target(QPointF(0, 0),
+                        autoSize ? QSizeF(layer.picture().size()) : QSizeF(drawnSize));
+    const PartName &part = layer.partName();
+    const QByteArray svg =
+        part.isNull() ? builtinDrawing(layer.id()) : stockDrawing(part, partFileBytes(part));
+    if (svg.isEmpty())
+        drawBitmap(painter, layer, target);
+    else
+        drawDrawing(painter, svg, target, layer.colour());
+    painter.restore();
+}
+
+void drawSignBoard(QPainter &painter, const SignBoard &board)
+{
+    if (!board.visible())
+        return;
+    painter.save();
+    painter.translate(board.left(), board.top());
+    const QRectF boardBox(0, 0, kSignBoardBox.width, kSignBoardBox.height);
+    painter.setClipRect(boardBox);
+    QFile drawing(QStringLiteral(":/drawings/p1.svg"));
+    QSvgRenderer renderer(drawing.open(QIODevice::ReadOnly) ? drawing.readAll() : QByteArray());
+    if (renderer.isValid())
+        renderer.render(&painter, boardBox);
+    else
+        painter.fillRect(boardBox, QColor(160, 200, 120));
+    painter.setPen(Qt::black);
+    // The lines in the stage's fonts and boxes, drawn as outlines at the
+    // picture's scale: line 1 spans 0..33 and line 2 27..58.
+    const struct
+    {
+        QRect box;
+        QFont font;
+    } lines[] = {{QRect(8, 0, 313, 33), comicFont(24, true)},
+                 {QRect(8, 27, 313, 31), uiFont(24, true)}};
+    for (int i = 0; i < 2; ++i) {
+        painter.save();
+        painter.setClipRect(lines[i].box, Qt::IntersectClip);
+        painter.setFont(lines[i].font);
+        painter.drawText(lines[i].box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         board.line(i));
+        painter.restore();
+    }
+    painter.restore();
+}
+
+} // namespace
+
+void fillPictureBackground(QImage &image, const PictureBackground &background)
+{
+    switch (background.kind) {
+    case PictureBackground::Kind::WindowColour:
+        image.fill(QColor::fromRgb(kWindowRgb));
+        break;
+    case PictureBackground::Kind::Transparent:
+        image.fill(Qt::transparent);
+        break;
+    case PictureBackground::Kind::Colour:
+        image.fill(background.top);
+        break;
+    case PictureBackground::Kind::Gradient: {
+        QPainter p(&image);
+        QLinearGradient gradient(0, 0, 0, image.height());
+        gradient.setColorAt(0, background.top);
+        gradient.setColorAt(1, background.bottom);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(image.rect(), gradient);
+        break;
+    }
+    }
+}
+
+QRectF framedArea(const Stage &stage, Framing framing)
+{
+    if (framing == Framing::Portrait)
+        return QRectF(0, 0, kStageWidth, kStageHeight);
+    QRectF head;
+    for (const LayerId id : kHeadLayers) {
+        const Layer &layer = stage.layer(id);
+        if (!layer.visible() || layer.picture().isNull())
+            continue;
+        // What the layer really draws: its picture less the key colour, where
+        // the stage puts it.
+        const Box box = layer.box();
+        const QSize size = layer.drawnSize();
+        const QRect drawn = keyedBounds(layer.picture(), layer.transparentColor());
+        if (size.isEmpty() || drawn.isEmpty())
+            continue;
+        const bool autoSize = layer.settings() & AutoSize;
+        const double sx = autoSize ? 1.0 : double(size.width()) / layer.picture().width();
+        const double sy = autoSize ? 1.0 : double(size.height()) / layer.picture().height();
+        head |= QRectF(box.left + drawn.left() * sx, box.top + drawn.top() * sy, drawn.width() * sx,
+                       drawn.height() * sy)
+                    .intersected(QRectF(box.left, box.top, size.width(), size.height()));
+    }
+    if (head.isEmpty())
+        head = QRectF(0, 0, kStageWidth, kStageHeight);
+    const double side = std::max(head.width(), head.height()) * (1 + 2 * kSquareMargin);
+    return QRectF(head.center().x() - side / 2, head.center().y() - side / 2, side, side);
+}
+
+QSize scalableSize(const ScalableOptions &options)
+{
+    const int width = std::clamp(options.width, kMinScalableWidth, kMaxScalableWidth);
+    if (options.framing != Framing::Portrait)
+        return {width, width};
+    return {width, std::max(1, int(std::lround(double(width) * kStageHeight / kStageWidth)))};
+}
+
+QImage renderScalable(const Stage &stage, const ScalableOptions &options)
+{
+    const QSize size = scalableSize(options);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw QuiroError(kNoMemory);
+    fillPictureBackground(image, options.background);
+    const QRectF area = framedArea(stage, options.framing);
+
+    // The avatar on its own layer, so that the round framing can cut it and
+    // the background together.
+    QImage avatar(size, QImage::Format_ARGB32_Premultiplied);
+    if (avatar.isNull())
+        throw QuiroError(kNoMemory);
+    avatar.fill(Qt::transparent);
+    {
+        QPainter painter(&avatar);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(size.width() / area.width(), size.height() / area.height());
+        painter.translate(-area.topLeft());
+        // Nothing outside the stage: a square reaching beyond it shows the
+        // background there, as the stage would.
+        painter.setClipRect(QRectF(0, 0, kStageWidth, kStageHeight));
+        for (const LayerSpec &layerDef : kLayerSpecs)
+            drawLayer(painter, stage.layer(layerDef.id));
+        drawSignBoard(painter, stage.signBoard());
+    }
+    {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, avatar);
+    }
+    if (options.framing == Framing::Round) {
+        // Everything outside the inscribed circle goes, with a smooth edge.
+        QImage mask(size, QImage::Format_ARGB32_Premultiplied);
+        if (mask.isNull())
+            throw QuiroError(kNoMemory);
+        mask.fill(Qt::transparent);
+        {
+            QPainter p(&mask);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawEllipse(QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(0, 0, mask);
+    }
+    return image;
+}
+
+} // namespace quiro

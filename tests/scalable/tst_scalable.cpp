@@ -1,0 +1,372 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Pictures at any size: framings, backgrounds and formats through the
+// command line, read back by Qt's own readers; parts drawn from their
+// drawings only while their files are the stock ones; the user's own
+// pictures scaled without a key-coloured fringe; the stage's own pictures
+// unchanged.
+#include "output/DesignFile.h"
+#include "render/AvatarRenderer.h"
+#include "render/ScalableRender.h"
+#include "stage/Design.h"
+#include "stage/PartCache.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QtTest>
+
+using namespace quiro;
+using namespace quiro::test;
+
+namespace {
+
+const QRgb kKey = qRgb(255, 0, 255);
+
+// The program, run in the working folder without a display. The stage's
+// own pictures are pinned against the program before pictures at any size
+// existed: QUIRO_TEST_PROGRAM names another program to print its checksums.
+struct Run
+{
+    int status = -1;
+    QString err;
+};
+
+QString program()
+{
+    const QString other = qEnvironmentVariable("QUIRO_TEST_PROGRAM");
+    return other.isEmpty() ? QStringLiteral(QUIRO_PROGRAM) : other;
+}
+
+Run runProgram(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    process.setProcessEnvironment(env);
+    process.start(program(), arguments);
+    if (!process.waitForFinished(120000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+           std::abs(qBlue(a) - qBlue(b));
+}
+
+// A part of the hat's reset size: a disc of `colour` on the key colour, so
+// that its edge runs across the key at every angle.
+QImage discPart(QRgb colour)
+{
+    QImage part(327, 256, QImage::Format_RGB32);
+    part.fill(kKey);
+    QPainter p(&part);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(colour));
+    p.drawEllipse(QRect(60, 20, 200, 200));
+    return part;
+}
+
+// An SVG drawing of the hat's size filled with one colour.
+QByteArray solidDrawing(const char *colour)
+{
+    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"327\" height=\"256\" "
+                      "viewBox=\"0 0 327 256\"><rect width=\"327\" height=\"256\" fill=\"") +
+           colour + "\"/></svg>";
+}
+
+} // namespace
+
+class TestScalable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void framingsBackgroundsAndFormats_data();
+    void framingsBackgroundsAndFormats();
+    void badValuesNameTheirOption_data();
+    void badValuesNameTheirOption();
+    void userPictureHasNoKeyFringe();
+    void stockPartsFromTheirDrawingsOnly();
+    void looksLikeTheStageAtItsOwnSize();
+    void pngCarriesTheDesign();
+    void stagePicturesUnchanged();
+};
+
+void TestScalable::framingsBackgroundsAndFormats_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("alpha");
+    // Corner pixels as they must read back; an invalid colour checks nothing.
+    QTest::addColumn<QColor>("topLeft");
+    QTest::addColumn<QColor>("bottomLeft");
+    const QColor window(82, 104, 118);
+    const QColor none(Qt::transparent);
+    const QColor any;
+    QTest::newRow("portrait_window_png")
+        << QStringList{"--width", "512"} << "a.png" << QSize(512, 571) << false << window << window;
+    QTest::newRow("portrait_gradient_png")
+        << QStringList{"--width", "200", "--background", "#ff0000,#0000ff"} << "a.png"
+        << QSize(200, 223) << false << QColor(255, 0, 0) << QColor(0, 0, 255);
+    QTest::newRow("portrait_transparent_png")
+        << QStringList{"--width", "100", "--background", "transparent"} << "a.png"
+        << QSize(100, 112) << true << none << none;
+    QTest::newRow("smallest_square_bmp") << QStringList{"--width", "16", "--frame", "carre"}
+                                         << "a.bmp" << QSize(16, 16) << false << any << any;
+    QTest::newRow("square_without_width_jpg")
+        << QStringList{"--frame", "carre", "--background", "#336699"} << "a.jpg" << QSize(345, 345)
+        << false << any << any;
+    QTest::newRow("round_transparent_png")
+        << QStringList{"--width", "300", "--frame", "rond", "--background", "transparent"}
+        << "a.png" << QSize(300, 300) << true << none << none;
+    QTest::newRow("round_window_png") << QStringList{"--width", "300", "--frame", "rond"} << "a.png"
+                                      << QSize(300, 300) << true << none << none;
+    QTest::newRow("round_colour_jpg")
+        << QStringList{"--width", "300", "--frame", "rond", "--background", "#336699"} << "a.jpg"
+        << QSize(300, 300) << false << QColor(0x33, 0x66, 0x99) << QColor(0x33, 0x66, 0x99);
+    QTest::newRow("round_transparent_gif")
+        << QStringList{"--width", "120", "--frame", "rond", "--background", "transparent"}
+        << "a.gif" << QSize(120, 120) << true << none << none;
+    QTest::newRow("round_transparent_bmp_takes_the_window_colour")
+        << QStringList{"--width", "120", "--frame", "rond", "--background", "transparent"}
+        << "a.bmp" << QSize(120, 120) << false << window << window;
+}
+
+void TestScalable::framingsBackgroundsAndFormats()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QFETCH(bool, alpha);
+    QFETCH(QColor, topLeft);
+    QFETCH(QColor, bottomLeft);
+    WorkingFolder folder;
+    folder.writeAllParts();
+    const Run run = runProgram(options + QStringList{"--no-hand", "--output", file});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QImage picture(file);
+    QCOMPARE(picture.size(), size);
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    bool seeThrough = false;
+    for (int y = 0; y < argb.height() && !seeThrough; ++y)
+        for (int x = 0; x < argb.width() && !seeThrough; ++x)
+            seeThrough = qAlpha(argb.pixel(x, y)) < 255;
+    QCOMPARE(seeThrough, alpha);
+    // The middle always shows the avatar, opaque.
+    QCOMPARE(qAlpha(argb.pixel(size.width() / 2, size.height() / 2)), 255);
+    const struct
+    {
+        QPoint at;
+        QColor expected;
+    } corners[] = {{QPoint(0, 0), topLeft}, {QPoint(0, size.height() - 1), bottomLeft}};
+    for (const auto &corner : corners) {
+        if (!corner.expected.isValid())
+            continue;
+        const QRgb got = argb.pixel(corner.at);
+        if (corner.expected.alpha() == 0) {
+            QCOMPARE(qAlpha(got), 0);
+            continue;
+        }
+        QCOMPARE(qAlpha(got), 255);
+        // JPEG and the gradient's first and last rows are near, not exact.
+        QVERIFY2(distance(got, corner.expected.rgb()) <= 24,
+                 qPrintable(QStringLiteral("%1 at %2,%3")
+                                .arg(QColor(got).name())
+                                .arg(corner.at.x())
+                                .arg(corner.at.y())));
+    }
+}
+
+void TestScalable::badValuesNameTheirOption_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("width_too_small") << QStringList{"--width", "15"} << "--width";
+    QTest::newRow("width_too_large") << QStringList{"--width", "4097"} << "--width";
+    QTest::newRow("width_not_a_number") << QStringList{"--width", "large"} << "--width";
+    QTest::newRow("width_with_size") << QStringList{"--width", "64", "--size", "2"} << "--width";
+    QTest::newRow("unknown_frame") << QStringList{"--frame", "ovale"} << "--frame";
+    QTest::newRow("short_colour") << QStringList{"--background", "#12345"} << "--background";
+    QTest::newRow("three_colours")
+        << QStringList{"--background", "#111111,#222222,#333333"} << "--background";
+    QTest::newRow("background_with_transparent")
+        << QStringList{"--background", "#111111", "--transparent"} << "--background";
+    QTest::newRow("frame_without_output") << QStringList{"--frame", "rond"} << "--frame";
+}
+
+void TestScalable::badValuesNameTheirOption()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, named);
+    WorkingFolder folder;
+    QStringList arguments = options;
+    if (!options.contains("rond"))
+        arguments << "--output"
+                  << "a.png";
+    const Run run = runProgram(arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.section(u'\n', 0, 0).contains(named), qPrintable(run.err));
+    QVERIFY(!QFile::exists("a.png"));
+}
+
+// A picture of the user's own, scaled up four times: its edge blends the
+// part's colour into what lies behind, never into the key colour.
+void TestScalable::userPictureHasNoKeyFringe()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    const QRgb blue = qRgb(20, 60, 220);
+    folder.writePicture(QStringLiteral("Ca9"), discPart(blue));
+    AvatarRenderer renderer;
+    renderer.showDefaultAvatar();
+    // The hat alone on the window's colour.
+    Design alone = renderer.design();
+    for (size_t i = 0; i < alone.layers.size(); ++i)
+        alone.layers[i].shown = LayerId(i) == LayerId::Ca;
+    alone.signShown = false;
+    renderer.showDesign(alone);
+    ScalableOptions options;
+    options.width = 4 * kStageWidth;
+    const QImage picture =
+        renderScalable(renderer.stage(), options).convertToFormat(QImage::Format_RGB32);
+    const QRgb behind = kWindowRgb;
+    // Every pixel around the disc (at (60, 20) in the hat's box at (20, 60),
+    // 200 across) is a mix of its colour and the window's.
+    const QRect disc(4 * (20 + 60) - 8, 4 * (60 + 20) - 8, 4 * 200 + 16, 4 * 200 + 16);
+    int edge = 0;
+    int offTheMix = 0;
+    for (int y = disc.top(); y <= disc.bottom(); ++y)
+        for (int x = disc.left(); x <= disc.right(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            int nearest = 1000;
+            for (int step = 0; step <= 64; ++step) {
+                const double t = step / 64.0;
+                const QRgb mix = qRgb(int(qRed(blue) * t + qRed(behind) * (1 - t)),
+                                      int(qGreen(blue) * t + qGreen(behind) * (1 - t)),
+                                      int(qBlue(blue) * t + qBlue(behind) * (1 - t)));
+                nearest = std::min(nearest, distance(c, mix));
+            }
+            offTheMix += nearest > 12;
+            edge += distance(c, blue) > 20 && distance(c, behind) > 20;
+        }
+    QVERIFY2(edge > 500, qPrintable(QString::number(edge))); // the edge is smooth
+    QCOMPARE(offTheMix, 0);
+}
+
+// A part is drawn from the drawing beside it while its file is the one the
+// fingerprint names; any other file under that name is drawn from its bitmap.
+void TestScalable::stockPartsFromTheirDrawingsOnly()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    QVERIFY(QDir().mkpath(QStringLiteral("Dessins")));
+    const QByteArray hatFile = readAll(folder.facesPath(QStringLiteral("Ca9")));
+    QVERIFY(!hatFile.isEmpty());
+    auto writeDrawings = [](const QByteArray &fingerprint) {
+        QFile drawing(QStringLiteral("Dessins/Ca9.svg"));
+        QVERIFY(drawing.open(QIODevice::WriteOnly));
+        drawing.write(solidDrawing("#00ff00"));
+        drawing.close();
+        QFile list(QStringLiteral("Dessins/empreintes.txt"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("Ca9 " + fingerprint + "\n");
+    };
+    // The list is read once per folder and run: each case has a folder of its own.
+    writeDrawings(partFingerprint(hatFile));
+    const QPoint hatMiddle(2 * (20 + 327 / 2), 2 * (60 + 40));
+    auto hatColour = [&] {
+        AvatarRenderer renderer;
+        renderer.showDefaultAvatar();
+        ScalableOptions options;
+        options.width = 2 * kStageWidth;
+        return renderScalable(renderer.stage(), options).pixel(hatMiddle) | 0xff000000u;
+    };
+    QCOMPARE(QColor(hatColour()), QColor(0, 255, 0));
+
+    // The same name with other bytes: the user's own picture.
+    const QRgb own = qRgb(200, 30, 40);
+    folder.writePart(QStringLiteral("Ca9"), 327, 256, own);
+    QCOMPARE(QColor(hatColour()), QColor(own));
+}
+
+// At the stage's own width the picture shows what the stage shows, in the
+// same places and colours; only edges and letters may be smoothed.
+void TestScalable::looksLikeTheStageAtItsOwnSize()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    AvatarRenderer renderer;
+    renderer.showDefaultAvatar();
+    renderer.setElementColour(AvatarElement::Hair, QColor(40, 200, 90));
+    const QImage stage = renderer.stage().render();
+    const QImage picture =
+        renderScalable(renderer.stage(), {}).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), stage.size());
+    qint64 near = 0;
+    for (int y = 0; y < stage.height(); ++y)
+        for (int x = 0; x < stage.width(); ++x)
+            near += distance(stage.pixel(x, y), picture.pixel(x, y)) <= 30;
+    const double share = double(near) / (stage.width() * stage.height());
+    QVERIFY2(share > 0.97, qPrintable(QString::number(share)));
+}
+
+// A PNG at any size opens again as its design.
+void TestScalable::pngCarriesTheDesign()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    const Run run = runProgram({"--word", "Zoé", "--line1", "Salut", "--width", "256", "--frame",
+                                "rond", "--output", "zoe.png"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    AvatarRenderer renderer;
+    renderer.showDefaultAvatar();
+    renderer.showWordAvatar(QStringLiteral("Zoé"));
+    renderer.setSignLine(0, QStringLiteral("Salut"));
+    QCOMPARE(designToJson(readDesignFile(QStringLiteral("zoe.png"))),
+             designToJson(renderer.design()));
+}
+
+// The slider's four sizes and the stage's own pictures stay byte for byte
+// what they were before pictures at any size existed (checksums taken with
+// that program over the same test parts).
+void TestScalable::stagePicturesUnchanged()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    QStringList sums;
+    for (int size = 1; size <= 4; ++size)
+        for (const char *extension : {"png", "gif", "jpg", "bmp"}) {
+            const QString file = QStringLiteral("a%1.%2").arg(size).arg(QLatin1String(extension));
+            const Run run = runProgram({"--size", QString::number(size), "--output", file});
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+            sums << QString::fromLatin1(
+                QCryptographicHash::hash(readAll(file), QCryptographicHash::Sha1).toHex().left(12));
+        }
+    // Sizes 1 to 4, each as PNG, GIF, JPEG and BMP.
+    const QStringList pinned{
+        "b482fe410364", "d29b3206d9fa", "e289a1d013cb", "f9b8f7e3bfb0",
+        "6996475baf3f", "380401c1fbc7", "30dcea646932", "1e5fe25671f4",
+        "5da6ae71930e", "9dbb86e345b8", "84ec8a4db8f9", "b771c533b54b",
+        "06fdc9ea9786", "17bbc431185d", "ba347562ef6a", "82c0e0194757",
+    };
+    if (!qEnvironmentVariableIsEmpty("QUIRO_TEST_PROGRAM"))
+        qInfo("%s", qPrintable(sums.join(QStringLiteral("\", \""))));
+    QCOMPARE(sums, pinned);
+}
+
+QTEST_MAIN(TestScalable)
+#include "tst_scalable.moc"
