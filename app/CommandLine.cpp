@@ -96,6 +96,12 @@ struct ProgramOptions
                        "#RRVVBB,#RRVVBB pour un dégradé de haut en bas (par défaut : la "
                        "couleur de la fenêtre)."),
         QStringLiteral("FOND")};
+    QCommandLineOption quality{
+        QStringLiteral("quality"),
+        QStringLiteral("La qualité des formats qui perdent des détails (JPEG), de 1 à 100 (par "
+                       "défaut : %1).")
+            .arg(kDefaultQuality),
+        QStringLiteral("N")};
     QCommandLineOption colour{
         QStringLiteral("colour"),
         QStringLiteral("La couleur d'un élément, par exemple cheveux=#8a5636 ; ÉLÉMENT parmi "
@@ -121,15 +127,15 @@ struct ProgramOptions
 
     QList<QCommandLineOption> all() const
     {
-        return {help,   version, output,    design, word,  line1,      line2,
-                noSign, noHand,  size,      width,  frame, background, transparent,
-                colour, words,   outputDir, format, jobs};
+        return {help,        version, output, design,    word,   line1,      line2,
+                noSign,      noHand,  size,   width,     frame,  background, quality,
+                transparent, colour,  words,  outputDir, format, jobs};
     }
     // The options that only mean something when pictures are made.
     QList<QCommandLineOption> picture() const
     {
-        return {design, word,  line1, line2,      noSign,      noHand,
-                size,   width, frame, background, transparent, colour};
+        return {design, word,  line1,      line2,   noSign,      noHand, size,
+                width,  frame, background, quality, transparent, colour};
     }
 };
 
@@ -490,6 +496,15 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return usageError(QStringLiteral("--background et --transparent ne vont pas "
                                              "ensemble."));
         request.background = background;
+    }
+    if (parser.isSet(ours.quality)) {
+        bool ok = false;
+        request.quality = parser.value(ours.quality).toInt(&ok);
+        if (!ok || request.quality < 1 || request.quality > 100)
+            return usageError(QStringLiteral("--quality attend un nombre de 1 à 100."));
+        if (request.format != ExportFormat::Jpg)
+            return usageError(QStringLiteral("--quality va avec un format qui perd des détails "
+                                             "(.jpg)."));
     }
     for (const QString &value : parser.values(ours.colour)) {
         const QString key = value.section(u'=', 0, 0);

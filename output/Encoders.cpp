@@ -28,7 +28,7 @@ bool keepsTransparency(ExportFormat format)
     return false;
 }
 
-QByteArray encodeImage(const QImage &image, ExportFormat format)
+QByteArray encodeImage(const QImage &image, ExportFormat format, int quality)
 {
     switch (format) {
     case ExportFormat::Gif:
@@ -36,7 +36,7 @@ QByteArray encodeImage(const QImage &image, ExportFormat format)
     case ExportFormat::Png:
         return encodePng(image);
     case ExportFormat::Jpg:
-        return encodeJpeg(image);
+        return encodeJpeg(image, quality);
     case ExportFormat::Bmp:
         return encodeBmp(image);
     }

@@ -54,6 +54,8 @@ bool keepsTransparency(ExportFormat format);
 // channel and at least one pixel that is not fully opaque with it, and any
 // other picture as opaque RGB; the others always write opaque RGB, a
 // transparent pixel's colour as it is.
-QByteArray encodeImage(const QImage &image, ExportFormat format);
+// `quality` (1 to 100) is for the lossy formats (JPEG).
+inline constexpr int kDefaultQuality = 90;
+QByteArray encodeImage(const QImage &image, ExportFormat format, int quality = kDefaultQuality);
 
 } // namespace quiro

@@ -65,15 +65,18 @@ Snapshot AvatarRenderer::snapshot(bool withTransparent) const
     return snapshotOf(m_stage, m_fields, withTransparent);
 }
 
-QByteArray AvatarRenderer::pictureFile(QSize size, ExportFormat format, bool transparent) const
+QByteArray AvatarRenderer::pictureFile(QSize size, ExportFormat format, bool transparent,
+                                       int quality) const
 {
     return exportPicture(snapshot(transparent && keepsTransparency(format)), size, format,
-                         transparent);
+                         transparent, quality);
 }
 
-QByteArray AvatarRenderer::scalableFile(const ScalableOptions &options, ExportFormat format) const
+QByteArray AvatarRenderer::scalableFile(const ScalableOptions &options, ExportFormat format,
+                                        int quality) const
 {
-    return exportScalable(renderScalable(m_stage, options), design(), format, options.background);
+    return exportScalable(renderScalable(m_stage, options), design(), format, options.background,
+                          quality);
 }
 
 Design AvatarRenderer::design() const

@@ -42,9 +42,11 @@ public:
     // The picture file of the avatar shown, as the editor's save writes one:
     // stretched to `size`, in `format`, transparent where nothing is drawn
     // when asked and the format keeps transparency; PNG carries the design.
-    QByteArray pictureFile(QSize size, ExportFormat format, bool transparent) const;
+    QByteArray pictureFile(QSize size, ExportFormat format, bool transparent,
+                           int quality = kDefaultQuality) const;
     // The picture file of the avatar shown at any size (renderScalable).
-    QByteArray scalableFile(const ScalableOptions &options, ExportFormat format) const;
+    QByteArray scalableFile(const ScalableOptions &options, ExportFormat format,
+                            int quality = kDefaultQuality) const;
 
     const Stage &stage() const { return m_stage; }
     Design design() const;

@@ -23,7 +23,7 @@ QByteArray pngWithDesign(const QImage &picture, const Design &design)
 } // namespace
 
 QByteArray exportPicture(const Snapshot &snapshot, QSize size, ExportFormat format,
-                         bool transparent)
+                         bool transparent, int quality)
 {
     const int width = std::max(1, size.width());
     const int height = std::max(1, size.height());
@@ -38,12 +38,12 @@ QByteArray exportPicture(const Snapshot &snapshot, QSize size, ExportFormat form
         picture = stretchNearest(source, width, height);
     }
     if (format != ExportFormat::Png)
-        return encodeImage(picture, format);
+        return encodeImage(picture, format, quality);
     return pngWithDesign(picture, snapshot.design);
 }
 
 QByteArray exportScalable(const QImage &picture, const Design &design, ExportFormat format,
-                          const PictureBackground &background)
+                          const PictureBackground &background, int quality)
 {
     if (format == ExportFormat::Png)
         return pngWithDesign(picture, design);
@@ -68,7 +68,7 @@ QByteArray exportScalable(const QImage &picture, const Design &design, ExportFor
     QPainter painter(&flat);
     painter.drawImage(0, 0, picture);
     painter.end();
-    return encodeImage(flat, format);
+    return encodeImage(flat, format, quality);
 }
 
 } // namespace quiro

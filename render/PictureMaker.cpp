@@ -69,9 +69,10 @@ public:
             if (const std::optional<QRgb> colour = m_request.colours[size_t(element.element)])
                 m_renderer.setElementColour(element.element, QColor(*colour));
         if (m_request.scalable())
-            return m_renderer.scalableFile(m_request.scalableOptions(), m_request.format);
+            return m_renderer.scalableFile(m_request.scalableOptions(), m_request.format,
+                                           m_request.quality);
         return m_renderer.pictureFile(kFinalSizes[size_t(m_request.size)], m_request.format,
-                                      m_request.transparent);
+                                      m_request.transparent, m_request.quality);
     }
 
 private:

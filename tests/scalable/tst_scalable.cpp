@@ -98,6 +98,7 @@ private slots:
     void framingsBackgroundsAndFormats();
     void badValuesNameTheirOption_data();
     void badValuesNameTheirOption();
+    void qualityOfJpeg();
     void userPictureHasNoKeyFringe();
     void stockPartsFromTheirDrawingsOnly();
     void looksLikeTheStageAtItsOwnSize();
@@ -206,6 +207,9 @@ void TestScalable::badValuesNameTheirOption_data()
     QTest::newRow("background_with_transparent")
         << QStringList{"--background", "#111111", "--transparent"} << "--background";
     QTest::newRow("frame_without_output") << QStringList{"--frame", "rond"} << "--frame";
+    QTest::newRow("quality_zero") << QStringList{"--quality", "0"} << "--quality";
+    QTest::newRow("quality_above_100") << QStringList{"--quality", "101"} << "--quality";
+    QTest::newRow("quality_for_png") << QStringList{"--quality", "50"} << "--quality";
 }
 
 void TestScalable::badValuesNameTheirOption()
@@ -221,6 +225,29 @@ void TestScalable::badValuesNameTheirOption()
     QCOMPARE(run.status, 2);
     QVERIFY2(run.err.section(u'\n', 0, 0).contains(named), qPrintable(run.err));
     QVERIFY(!QFile::exists("a.png"));
+    QVERIFY(!QFile::exists("a.jpg"));
+}
+
+// --quality trades a JPEG's size for its faithfulness.
+void TestScalable::qualityOfJpeg()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    QVERIFY(runProgram({"--width", "400", "--output", "best.png"}).status == 0);
+    QVERIFY(runProgram({"--width", "400", "--quality", "20", "--output", "low.jpg"}).status == 0);
+    QVERIFY(runProgram({"--width", "400", "--output", "usual.jpg"}).status == 0);
+    const QImage truth = QImage("best.png").convertToFormat(QImage::Format_RGB32);
+    auto error = [&](const char *file) {
+        const QImage jpeg = QImage(QString::fromLatin1(file)).convertToFormat(QImage::Format_RGB32);
+        qint64 sum = 0;
+        for (int y = 0; y < truth.height(); ++y)
+            for (int x = 0; x < truth.width(); ++x)
+                sum += distance(truth.pixel(x, y), jpeg.pixel(x, y));
+        return double(sum) / (truth.width() * truth.height());
+    };
+    QVERIFY(readAll("low.jpg").size() < readAll("usual.jpg").size() * 2 / 3);
+    QVERIFY2(error("low.jpg") > error("usual.jpg"),
+             qPrintable(QStringLiteral("%1 %2").arg(error("low.jpg")).arg(error("usual.jpg"))));
 }
 
 // A picture of the user's own, scaled up four times: its edge blends the
