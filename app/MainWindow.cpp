@@ -5,6 +5,7 @@
 #include "app/AdjustPanel.h"
 #include "app/BuiltinPicture.h"
 #include "app/Controls.h"
+#include "app/ExportDialog.h"
 #include "app/FinishPanel.h"
 #include "app/InstalledData.h"
 #include "app/LayerView.h"
@@ -299,6 +300,10 @@ void MainWindow::buildCommands()
                                              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     savePictureCommand->setObjectName(QStringLiteral("savePicture"));
     connect(savePictureCommand, &QAction::triggered, this, [this] { savePicture(); });
+    QAction *exportCommand =
+        addCommand(QStringLiteral("Exporter l'image…"), {QKeySequence(Qt::CTRL | Qt::Key_E)});
+    exportCommand->setObjectName(QStringLiteral("exportPicture"));
+    connect(exportCommand, &QAction::triggered, this, [this] { openExportDialog(); });
 
     m_contextMenu->addSeparator();
     QAction *random =
@@ -485,6 +490,13 @@ void MainWindow::openRecentDesign(const QString &path)
         return;
     }
     openDesignFile(path);
+}
+
+void MainWindow::openExportDialog()
+{
+    m_editor->endAllHolds();
+    ExportDialog dialog(*m_editor, m_desktop, m_dialogs, this);
+    dialog.exec();
 }
 
 void MainWindow::savePicture()

@@ -75,6 +75,8 @@ public:
     void openRecentDesign(const QString &path);
     // "Sauve L'image" from the keyboard or the menu: as the button does.
     void savePicture();
+    // "Exporter l'image…": the dialog for a picture at any size.
+    void openExportDialog();
     // The window's menu, opened by a right press on the stage's pictures, the
     // Menu key or Shift+F10.
     QMenu *contextMenu() const { return m_contextMenu; }

@@ -98,6 +98,22 @@ QString QtDesktop::chooseDesignToSave()
     return runFileDialog(m_window, QFileDialog::AcceptSave);
 }
 
+QString QtDesktop::choosePictureToSave(const QString &folder, const QString &name,
+                                       const QString &filter)
+{
+    QFileDialog dialog(m_window, QStringLiteral("Enregistrer l'image"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(folder);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(QFileInfo(name).suffix());
+    dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 std::optional<QString> QtDesktop::askWord()
 {
     QInputDialog dialog(m_window);

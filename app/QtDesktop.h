@@ -21,6 +21,8 @@ public:
     bool openUrl(const QUrl &url) override;
     QString chooseDesignToOpen() override;
     QString chooseDesignToSave() override;
+    QString choosePictureToSave(const QString &folder, const QString &name,
+                                const QString &filter) override;
     std::optional<QString> askWord() override;
     std::optional<QColor> askColour(const QColor &initial) override;
 

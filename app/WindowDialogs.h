@@ -23,6 +23,11 @@ public:
     // name to save one under; an empty string when the user cancels.
     virtual QString chooseDesignToOpen() = 0;
     virtual QString chooseDesignToSave() = 0;
+    // The save dialog for a picture: it starts in `folder` with `name`, offers
+    // `filter`, and asks before replacing a file; an empty string when the
+    // user cancels.
+    virtual QString choosePictureToSave(const QString &folder, const QString &name,
+                                        const QString &filter) = 0;
     // Asks for the word an avatar is made from; nothing when the user
     // cancels (an empty word is a word).
     virtual std::optional<QString> askWord() = 0;

@@ -368,6 +368,18 @@ void Editor::reportSize(int sliderPosition)
     checkPreviewOutdated();
 }
 
+QImage Editor::pictureAtAnySize(const ScalableOptions &options) const
+{
+    return renderScalable(m_stage, options);
+}
+
+void Editor::writePictureAtAnySize(const QString &path, const ScalableOptions &options,
+                                   ExportFormat format, int quality) const
+{
+    writeFileSafely(path, exportScalable(pictureAtAnySize(options), design(), format,
+                                         options.background, quality));
+}
+
 void Editor::checkPreviewOutdated()
 {
     const bool outdated =

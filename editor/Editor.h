@@ -136,6 +136,11 @@ public:
     // The save button: the preview's picture stretched to the final size,
     // written in the chosen format to "Image01.<ext>" in the working directory.
     void saveImage(int sliderPosition, int formatIndex);
+    // "Exporter l'image…": the avatar as it is now (not the last snapshot) at
+    // any size, as a picture, and written to a file (PNG carrying the design).
+    QImage pictureAtAnySize(const ScalableOptions &options) const;
+    void writePictureAtAnySize(const QString &path, const ScalableOptions &options,
+                               ExportFormat format, int quality) const;
     // "Fond transparent (PNG et GIF)": PNG and GIF files and the clipboard's
     // picture are transparent wherever nothing is drawn.
     bool transparentBackground() const { return m_transparentBackground; }

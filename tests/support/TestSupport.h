@@ -73,6 +73,12 @@ public:
     // The file dialogs answer with the next prepared answer (empty: cancel).
     QString chooseDesignToOpen() override { return answer(QStringLiteral("open")); }
     QString chooseDesignToSave() override { return answer(QStringLiteral("save")); }
+    QString choosePictureToSave(const QString &folder, const QString &name,
+                                const QString &filter) override
+    {
+        pictureDialog = {folder, name, filter};
+        return answer(QStringLiteral("picture"));
+    }
     std::optional<QString> askWord() override
     {
         asked << QStringLiteral("word");
@@ -99,6 +105,7 @@ public:
     QStringList errors;
     QList<QUrl> opened;
     bool handlerStarts = true; // what openUrl answers
+    QStringList pictureDialog; // the last picture dialog's folder, name and filter
     QImage clipboard;
     bool clipboardBusy = false;
 };
