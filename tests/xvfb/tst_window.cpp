@@ -11,13 +11,16 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -193,6 +196,7 @@ private slots:
     void clickIntoTheSignBoxAndType();
     void previewSaysItIsOlderUntilTheSliderMoves();
     void keysForHelpAndPicture();
+    void exportDialogWritesARoundPicture();
 };
 
 void TestWindow::opensUndecoratedAtItsPlaceShowingTheDefaultAvatar()
@@ -661,6 +665,85 @@ void TestWindow::keysForHelpAndPicture()
         QTRY_VERIFY(!QApplication::activeModalWidget());
     }
     QCOMPARE(QImage(QStringLiteral("Image01.gif")).size(), QSize(345, 385));
+}
+
+// Ctrl+E, then, as a user does it: the 512 button, the framing chosen with
+// its key (Alt+C) and End (round, the last), "Enregistrer…", a file name
+// typed into the save dialog, "Fermer". The file reads back round.
+void TestWindow::exportDialogWritesARoundPicture()
+{
+    test::WorkingFolder folder;
+    folder.writeAllParts();
+    QSettings().remove(QStringLiteral("exportDialog"));
+    Shown s;
+    QVERIFY(s.open());
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("rond.png"));
+    QStringList steps;
+    QTimer driver;
+    driver.setInterval(100);
+    int step = 0;
+    auto clickOn = [](QWidget *widget) {
+        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        xdotool({"mousemove", number(at.x()), number(at.y()), "click", "1"});
+    };
+    connect(&driver, &QTimer::timeout, &driver, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || !dialog->windowHandle() ||
+            !dialog->windowHandle()->isExposed())
+            return;
+        if (dialog->objectName() == QLatin1String("exportDialog")) {
+            auto *frame = dialog->findChild<QComboBox *>(QStringLiteral("exportFrame"));
+            switch (step) {
+            case 0:
+                clickOn(dialog->findChild<QWidget *>(QStringLiteral("exportWidth512")));
+                steps << "512";
+                ++step;
+                break;
+            case 1:
+                xdotool({"key", "alt+c"});
+                xdotool({"key", "End"});
+                steps << "frame";
+                ++step;
+                break;
+            case 2:
+                if (frame->currentIndex() != 2)
+                    return; // the keys are still on their way
+                clickOn(dialog->findChild<QWidget *>(QStringLiteral("exportSave")));
+                steps << "save";
+                ++step;
+                break;
+            case 3:
+                if (!QFile::exists(path))
+                    return;
+                clickOn(dialog->findChild<QWidget *>(QStringLiteral("exportClose")));
+                steps << "close";
+                ++step;
+                break;
+            default:
+                break;
+            }
+            return;
+        }
+        // The save dialog: the name typed into its field, then Return.
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name && name->isVisible() && step == 3 && !steps.contains("name")) {
+            clickOn(name);
+            xdotool({"key", "ctrl+a"});
+            xdotool({"type", "--delay", "5", path});
+            xdotool({"key", "Return"});
+            steps << "name";
+        }
+    });
+    driver.start();
+    xdotool({"key", "ctrl+e"});
+    QTRY_VERIFY_WITH_TIMEOUT(step == 4 && !QApplication::activeModalWidget(), 30000);
+    driver.stop();
+    QCOMPARE(steps, (QStringList{"512", "frame", "save", "name", "close"}));
+    const QImage written(path);
+    QCOMPARE(written.size(), QSize(512, 512));
+    QCOMPARE(qAlpha(written.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(written.pixel(511, 511)), 0);
+    QCOMPARE(qAlpha(written.pixel(256, 256)), 255);
 }
 
 QTEST_MAIN(TestWindow)
