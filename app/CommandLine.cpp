@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QList>
 
+#include <span>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -50,8 +52,10 @@ struct ProgramOptions
                                QStringLiteral("Affiche la version du programme et quitte.")};
     QCommandLineOption output{
         QStringLiteral("output"),
-        QStringLiteral("Écrit l'image de l'avatar dans FICHIER et quitte, sans ouvrir de "
-                       "fenêtre. Son extension choisit le format : .gif, .png, .jpg ou .bmp."),
+        QStringLiteral(
+            "Écrit l'image de l'avatar dans FICHIER et quitte, sans ouvrir de "
+            "fenêtre. Son extension choisit le format : .gif, .png, .jpg, .bmp, .webp ou "
+            ".avif."),
         QStringLiteral("FICHIER")};
     QCommandLineOption design{
         QStringLiteral("design"),
@@ -98,8 +102,8 @@ struct ProgramOptions
         QStringLiteral("FOND")};
     QCommandLineOption quality{
         QStringLiteral("quality"),
-        QStringLiteral("La qualité des formats qui perdent des détails (JPEG), de 1 à 100 (par "
-                       "défaut : %1).")
+        QStringLiteral("La qualité des formats qui perdent des détails, de 1 à 100 : JPEG et "
+                       "AVIF (par défaut : %1) ; WebP, sans perte sans elle.")
             .arg(kDefaultQuality),
         QStringLiteral("N")};
     QCommandLineOption colour{
@@ -118,7 +122,7 @@ struct ProgramOptions
                                  QStringLiteral("DOSSIER")};
     QCommandLineOption format{QStringLiteral("format"),
                               QStringLiteral("Le format des images de --words : png (par "
-                                             "défaut), gif, jpg ou bmp."),
+                                             "défaut), gif, jpg, bmp, webp ou avif."),
                               QStringLiteral("FORMAT")};
     QCommandLineOption jobs{QStringLiteral("jobs"),
                             QStringLiteral("Le nombre d'images faites en même temps (par "
@@ -145,9 +149,11 @@ std::optional<ExportFormat> formatOfName(const QString &name)
     const QString suffix = name.section(u'.', -1).toLower();
     if (!name.contains(u'.'))
         return std::nullopt;
-    for (const FormatSpec &row : kFormats)
-        if (suffix == extensionOf(row.format))
-            return row.format;
+    for (const std::span<const FormatSpec> table :
+         {std::span<const FormatSpec>(kFormats), std::span<const FormatSpec>(kMoreFormats)})
+        for (const FormatSpec &row : table)
+            if (suffix == extensionOf(row.format))
+                return row.format;
     return std::nullopt;
 }
 
@@ -385,8 +391,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
         request.output = parser.value(ours.output);
         const std::optional<ExportFormat> format = formatOfName(request.output);
         if (!format)
-            return usageError(QStringLiteral("« %1 » : l'extension doit être .gif, .png, .jpg "
-                                             "ou .bmp.")
+            return usageError(QStringLiteral("« %1 » : l'extension doit être .gif, .png, .jpg, "
+                                             ".bmp, .webp ou .avif.")
                                   .arg(request.output));
         request.format = *format;
         for (const QCommandLineOption &option : {ours.outputDir, ours.format, ours.jobs})
@@ -402,7 +408,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             const std::optional<ExportFormat> format =
                 formatOfName(QStringLiteral(".") + parser.value(ours.format));
             if (!format)
-                return usageError(QStringLiteral("format « %1 » inconnu : png, gif, jpg ou bmp.")
+                return usageError(QStringLiteral("format « %1 » inconnu : png, gif, jpg, bmp, "
+                                                 "webp ou avif.")
                                       .arg(parser.value(ours.format)));
             request.format = *format;
         }
@@ -499,12 +506,13 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(ours.quality)) {
         bool ok = false;
-        request.quality = parser.value(ours.quality).toInt(&ok);
-        if (!ok || request.quality < 1 || request.quality > 100)
+        const int quality = parser.value(ours.quality).toInt(&ok);
+        if (!ok || quality < 1 || quality > 100)
             return usageError(QStringLiteral("--quality attend un nombre de 1 à 100."));
-        if (request.format != ExportFormat::Jpg)
+        if (!isLossy(request.format))
             return usageError(QStringLiteral("--quality va avec un format qui perd des détails "
-                                             "(.jpg)."));
+                                             "(.jpg, .webp ou .avif)."));
+        request.quality = quality;
     }
     for (const QString &value : parser.values(ours.colour)) {
         const QString key = value.section(u'=', 0, 0);

@@ -65,6 +65,9 @@ constexpr FormatChoice kFormatChoices[] = {
     {"JPEG", ExportFormat::Jpg, "Images JPEG (*.jpg *.jpeg)", true},
     {"GIF", ExportFormat::Gif, "Images GIF (*.gif)", false},
     {"BMP", ExportFormat::Bmp, "Images BMP (*.bmp)", false},
+    // WebP without loss here; the command line's --quality makes it lossy.
+    {"WebP", ExportFormat::Webp, "Images WebP (*.webp)", false},
+    {"AVIF", ExportFormat::Avif, "Images AVIF (*.avif)", true},
 };
 
 const QString kGroup = QStringLiteral("exportDialog/");
@@ -290,7 +293,8 @@ void ExportDialog::save()
             folder, QStringLiteral("Avatar.") + extension, QString::fromUtf8(choice.filter));
         if (path.isEmpty())
             return;
-        m_editor.writePictureAtAnySize(path, options(), choice.format, quality());
+        m_editor.writePictureAtAnySize(path, options(), choice.format,
+                                       choice.lossy ? std::optional<int>(quality()) : std::nullopt);
         m_folder = QFileInfo(path).absolutePath();
         remember();
         m_status->setText(

@@ -374,7 +374,7 @@ QImage Editor::pictureAtAnySize(const ScalableOptions &options) const
 }
 
 void Editor::writePictureAtAnySize(const QString &path, const ScalableOptions &options,
-                                   ExportFormat format, int quality) const
+                                   ExportFormat format, std::optional<int> quality) const
 {
     writeFileSafely(path, exportScalable(pictureAtAnySize(options), design(), format,
                                          options.background, quality));

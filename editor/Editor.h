@@ -140,7 +140,7 @@ public:
     // any size, as a picture, and written to a file (PNG carrying the design).
     QImage pictureAtAnySize(const ScalableOptions &options) const;
     void writePictureAtAnySize(const QString &path, const ScalableOptions &options,
-                               ExportFormat format, int quality) const;
+                               ExportFormat format, std::optional<int> quality) const;
     // "Fond transparent (PNG et GIF)": PNG and GIF files and the clipboard's
     // picture are transparent wherever nothing is drawn.
     bool transparentBackground() const { return m_transparentBackground; }

@@ -6,6 +6,7 @@
 #include "base/SystemError.h"
 #include "output/PngText.h"
 #include "output/SafeWrite.h"
+#include "output/WebpEncoder.h"
 
 namespace quiro {
 
@@ -17,14 +18,28 @@ namespace {
                          .arg(fullPath(path), why));
 }
 
+// A picture that carries a design may be far larger than a design: a PNG or
+// a WebP picture of 4096 pixels takes megabytes.
+constexpr qint64 kMaxPictureBytes = 256 * 1024 * 1024;
+
+bool isPicture(const QByteArray &head)
+{
+    return head.startsWith("\x89PNG\r\n\x1a\n") ||
+           (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP");
+}
+
 QByteArray readWhole(const QString &path)
 {
     InputFile file(path);
     file.requireRegular();
-    if (file.size() > kMaxDesignBytes)
-        invalidDesign(path, QStringLiteral("il dépasse 1 Mio."));
     // A file that grows while it is read is cut at the limit and then refused.
-    const QByteArray bytes = file.readUpTo(kMaxDesignBytes);
+    QByteArray bytes = file.readUpTo(kMaxDesignBytes);
+    if (bytes.size() > kMaxDesignBytes && isPicture(bytes)) {
+        bytes += file.readUpTo(kMaxPictureBytes - bytes.size());
+        if (bytes.size() > kMaxPictureBytes)
+            invalidDesign(path, QStringLiteral("cette image dépasse 256 Mio."));
+        return bytes;
+    }
     if (bytes.size() > kMaxDesignBytes)
         invalidDesign(path, QStringLiteral("il dépasse 1 Mio."));
     return bytes;
@@ -42,6 +57,12 @@ Design readDesignFile(const QString &path)
         if (!text)
             invalidDesign(path, QStringLiteral("cette image PNG ne contient pas de modèle."));
         json = text->toUtf8();
+    } else if (isPicture(bytes)) {
+        // A WebP picture of ours: the design in a chunk of its own.
+        const std::optional<QByteArray> chunk = webpDesignChunk(bytes);
+        if (!chunk)
+            invalidDesign(path, QStringLiteral("cette image WebP ne contient pas de modèle."));
+        json = *chunk;
     }
     try {
         return designFromJson(json);

@@ -12,23 +12,45 @@ const std::array<FormatSpec, 4> kFormats = {{
     {ExportFormat::Bmp, "Bmp", "Image01.bmp", false},
 }};
 
+const std::array<FormatSpec, 2> kMoreFormats = {{
+    {ExportFormat::Webp, "WebP", "Image01.webp", true},
+    {ExportFormat::Avif, "AVIF", "Image01.avif", true},
+}};
+
+namespace {
+
+const FormatSpec *rowOf(ExportFormat format)
+{
+    for (const auto *table : {kFormats.data(), kMoreFormats.data()}) {
+        const size_t count = table == kFormats.data() ? kFormats.size() : kMoreFormats.size();
+        for (size_t i = 0; i < count; ++i)
+            if (table[i].format == format)
+                return &table[i];
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QString extensionOf(ExportFormat format)
 {
-    for (const FormatSpec &row : kFormats)
-        if (row.format == format)
-            return QString::fromLatin1(row.fileName).section(u'.', -1);
-    return {};
+    const FormatSpec *row = rowOf(format);
+    return row ? QString::fromLatin1(row->fileName).section(u'.', -1) : QString();
 }
 
 bool keepsTransparency(ExportFormat format)
 {
-    for (const FormatSpec &row : kFormats)
-        if (row.format == format)
-            return row.keepsTransparency;
-    return false;
+    const FormatSpec *row = rowOf(format);
+    return row && row->keepsTransparency;
 }
 
-QByteArray encodeImage(const QImage &image, ExportFormat format, int quality)
+bool isLossy(ExportFormat format)
+{
+    return format == ExportFormat::Jpg || format == ExportFormat::Webp ||
+           format == ExportFormat::Avif;
+}
+
+QByteArray encodeImage(const QImage &image, ExportFormat format, std::optional<int> quality)
 {
     switch (format) {
     case ExportFormat::Gif:
@@ -36,9 +58,13 @@ QByteArray encodeImage(const QImage &image, ExportFormat format, int quality)
     case ExportFormat::Png:
         return encodePng(image);
     case ExportFormat::Jpg:
-        return encodeJpeg(image, quality);
+        return encodeJpeg(image, quality.value_or(kDefaultQuality));
     case ExportFormat::Bmp:
         return encodeBmp(image);
+    case ExportFormat::Webp:
+        return encodeWebp(image, quality);
+    case ExportFormat::Avif:
+        return encodeAvif(image, quality.value_or(kDefaultQuality));
     }
     throw QuiroError(QStringLiteral("Format d'image inconnu (%1).").arg(int(format)));
 }

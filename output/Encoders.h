@@ -7,17 +7,20 @@
 // output/EncoderSupport.h. A new format takes its own XxxEncoder.h and .cpp,
 // a value of ExportFormat, a row of kFormats and a case of encodeImage.
 
+#include "output/AvifEncoder.h"
 #include "output/BmpEncoder.h"
 #include "output/GifEncoder.h"
 #include "output/JpegEncoder.h"
 #include "output/PngEncoder.h"
 #include "output/Stretch.h"
+#include "output/WebpEncoder.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace quiro {
 
@@ -27,7 +30,10 @@ enum class ExportFormat
     Gif = 0,
     Png = 1,
     Jpg = 2,
-    Bmp = 3
+    Bmp = 3,
+    // Pictures at any size only: not in the radio group.
+    Webp = 4,
+    Avif = 5,
 };
 
 struct FormatSpec
@@ -40,6 +46,11 @@ struct FormatSpec
 
 // One row per radio group item, in the group's order.
 extern const std::array<FormatSpec, 4> kFormats;
+// The formats of pictures at any size besides those (their items are not
+// shown; their file names are the command line's defaults).
+extern const std::array<FormatSpec, 2> kMoreFormats;
+// Whether the format loses detail, and so takes a quality.
+bool isLossy(ExportFormat format);
 
 // The format's file name extension, lower case and without the dot: "gif".
 QString extensionOf(ExportFormat format);
@@ -54,8 +65,10 @@ bool keepsTransparency(ExportFormat format);
 // channel and at least one pixel that is not fully opaque with it, and any
 // other picture as opaque RGB; the others always write opaque RGB, a
 // transparent pixel's colour as it is.
-// `quality` (1 to 100) is for the lossy formats (JPEG).
+// `quality` (1 to 100) is for the lossy formats: JPEG and AVIF take
+// kDefaultQuality without one; WebP is lossless without one, lossy with one.
 inline constexpr int kDefaultQuality = 90;
-QByteArray encodeImage(const QImage &image, ExportFormat format, int quality = kDefaultQuality);
+QByteArray encodeImage(const QImage &image, ExportFormat format,
+                       std::optional<int> quality = std::nullopt);
 
 } // namespace quiro

@@ -66,14 +66,14 @@ Snapshot AvatarRenderer::snapshot(bool withTransparent) const
 }
 
 QByteArray AvatarRenderer::pictureFile(QSize size, ExportFormat format, bool transparent,
-                                       int quality) const
+                                       std::optional<int> quality) const
 {
     return exportPicture(snapshot(transparent && keepsTransparency(format)), size, format,
                          transparent, quality);
 }
 
 QByteArray AvatarRenderer::scalableFile(const ScalableOptions &options, ExportFormat format,
-                                        int quality) const
+                                        std::optional<int> quality) const
 {
     return exportScalable(renderScalable(m_stage, options), design(), format, options.background,
                           quality);

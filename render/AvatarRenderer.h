@@ -43,10 +43,10 @@ public:
     // stretched to `size`, in `format`, transparent where nothing is drawn
     // when asked and the format keeps transparency; PNG carries the design.
     QByteArray pictureFile(QSize size, ExportFormat format, bool transparent,
-                           int quality = kDefaultQuality) const;
+                           std::optional<int> quality = std::nullopt) const;
     // The picture file of the avatar shown at any size (renderScalable).
     QByteArray scalableFile(const ScalableOptions &options, ExportFormat format,
-                            int quality = kDefaultQuality) const;
+                            std::optional<int> quality = std::nullopt) const;
 
     const Stage &stage() const { return m_stage; }
     Design design() const;

@@ -20,10 +20,16 @@ QByteArray pngWithDesign(const QImage &picture, const Design &design)
     return encodePng(picture, {{QByteArray(kDesignKeyword), QString::fromUtf8(json)}});
 }
 
+QByteArray webpWithDesign(const QImage &picture, const Design &design, std::optional<int> quality)
+{
+    return encodeWebp(picture, quality,
+                      QJsonDocument::fromJson(designToJson(design)).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
 
 QByteArray exportPicture(const Snapshot &snapshot, QSize size, ExportFormat format,
-                         bool transparent, int quality)
+                         bool transparent, std::optional<int> quality)
 {
     const int width = std::max(1, size.width());
     const int height = std::max(1, size.height());
@@ -37,16 +43,22 @@ QByteArray exportPicture(const Snapshot &snapshot, QSize size, ExportFormat form
     } else {
         picture = stretchNearest(source, width, height);
     }
+    if (format == ExportFormat::Webp)
+        return webpWithDesign(picture, snapshot.design, quality);
     if (format != ExportFormat::Png)
         return encodeImage(picture, format, quality);
     return pngWithDesign(picture, snapshot.design);
 }
 
 QByteArray exportScalable(const QImage &picture, const Design &design, ExportFormat format,
-                          const PictureBackground &background, int quality)
+                          const PictureBackground &background, std::optional<int> quality)
 {
     if (format == ExportFormat::Png)
         return pngWithDesign(picture, design);
+    if (format == ExportFormat::Webp)
+        return webpWithDesign(picture, design, quality);
+    if (format == ExportFormat::Avif)
+        return encodeImage(picture, format, quality);
     if (format == ExportFormat::Gif) {
         // One bit of transparency: a pixel is kept whole or left out.
         QImage cut = picture.convertToFormat(QImage::Format_ARGB32);

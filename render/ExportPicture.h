@@ -29,7 +29,7 @@ struct Snapshot
 // `transparent` is asked for; the others never are. Every PNG carries the
 // design as a text chunk, so that it opens again for editing.
 QByteArray exportPicture(const Snapshot &snapshot, QSize size, ExportFormat format,
-                         bool transparent, int quality = kDefaultQuality);
+                         bool transparent, std::optional<int> quality = std::nullopt);
 
 // The whole file of a picture made at any size (renderScalable) in a
 // format. A format without transparency shows the background wherever the
@@ -37,6 +37,7 @@ QByteArray exportPicture(const Snapshot &snapshot, QSize size, ExportFormat form
 // for a transparent background. GIF keeps a pixel when it is at least half
 // opaque. PNG carries the design.
 QByteArray exportScalable(const QImage &picture, const Design &design, ExportFormat format,
-                          const PictureBackground &background, int quality = kDefaultQuality);
+                          const PictureBackground &background,
+                          std::optional<int> quality = std::nullopt);
 
 } // namespace quiro

@@ -34,7 +34,7 @@ struct RenderRequest
     std::optional<int> width;
     std::optional<Framing> framing;
     std::optional<PictureBackground> background;
-    int quality = kDefaultQuality; // the lossy formats' (JPEG)
+    std::optional<int> quality; // the lossy formats' (JPEG, WebP, AVIF)
     bool scalable() const { return width || framing || background; }
     ScalableOptions scalableOptions() const
     {

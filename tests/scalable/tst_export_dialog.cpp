@@ -119,7 +119,8 @@ void TestExportDialog::copyAndQuality()
     auto *quality = s.in<QSpinBox>(dialog, "exportQuality");
     for (int i = 0; i < format->count(); ++i) {
         format->setCurrentIndex(i);
-        QCOMPARE(quality->isEnabled(), dialog.format() == ExportFormat::Jpg);
+        QCOMPARE(quality->isEnabled(),
+                 dialog.format() == ExportFormat::Jpg || dialog.format() == ExportFormat::Avif);
     }
 }
 

@@ -99,6 +99,7 @@ private slots:
     void badValuesNameTheirOption_data();
     void badValuesNameTheirOption();
     void qualityOfJpeg();
+    void webpAndAvifReadBack();
     void userPictureHasNoKeyFringe();
     void stockPartsFromTheirDrawingsOnly();
     void looksLikeTheStageAtItsOwnSize();
@@ -210,6 +211,7 @@ void TestScalable::badValuesNameTheirOption_data()
     QTest::newRow("quality_zero") << QStringList{"--quality", "0"} << "--quality";
     QTest::newRow("quality_above_100") << QStringList{"--quality", "101"} << "--quality";
     QTest::newRow("quality_for_png") << QStringList{"--quality", "50"} << "--quality";
+    QTest::newRow("unknown_extension") << QStringList{"--output", "a.tiff"} << "a.tiff";
 }
 
 void TestScalable::badValuesNameTheirOption()
@@ -218,7 +220,7 @@ void TestScalable::badValuesNameTheirOption()
     QFETCH(QString, named);
     WorkingFolder folder;
     QStringList arguments = options;
-    if (!options.contains("rond"))
+    if (!options.contains("rond") && !options.contains("--output"))
         arguments << "--output"
                   << "a.png";
     const Run run = runProgram(arguments);
@@ -248,6 +250,48 @@ void TestScalable::qualityOfJpeg()
     QVERIFY(readAll("low.jpg").size() < readAll("usual.jpg").size() * 2 / 3);
     QVERIFY2(error("low.jpg") > error("usual.jpg"),
              qPrintable(QStringLiteral("%1 %2").arg(error("low.jpg")).arg(error("usual.jpg"))));
+}
+
+// WebP (lossless unless a quality is given) and AVIF, read back by libwebp's
+// and libavif's own tools: size, transparency outside the circle, and the
+// design a WebP picture carries.
+void TestScalable::webpAndAvifReadBack()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    const QStringList round{"--word",  "Zoé",  "--width",      "256",
+                            "--frame", "rond", "--background", "transparent"};
+    QVERIFY(runProgram(round + QStringList{"--output", "a.webp"}).status == 0);
+    QVERIFY(runProgram(round + QStringList{"--quality", "50", "--output", "b.webp"}).status == 0);
+    QVERIFY(runProgram(round + QStringList{"--quality", "60", "--output", "c.avif"}).status == 0);
+    auto tool = [](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(60000);
+        return process.exitCode() == 0 ? QString::fromUtf8(process.readAllStandardOutput() +
+                                                           process.readAllStandardError())
+                                       : QString();
+    };
+    QVERIFY(tool("webpinfo", {"a.webp"}).contains("Format: Lossless"));
+    QVERIFY(tool("webpinfo", {"b.webp"}).contains("Format: Lossy"));
+    QVERIFY(tool("webpinfo", {"a.webp"}).contains("No error detected."));
+    QVERIFY(!tool("webpinfo", {"a.webp"}).contains("warning"));
+    QVERIFY(!tool("dwebp", {"a.webp", "-o", "a.png"}).isEmpty());
+    QVERIFY(!tool("avifdec", {"c.avif", "c.png"}).isEmpty());
+    for (const char *file : {"a.png", "c.png"}) {
+        const QImage back = QImage(QLatin1String(file)).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(back.size(), QSize(256, 256));
+        QCOMPARE(qAlpha(back.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(back.pixel(255, 255)), 0);
+        QCOMPARE(qAlpha(back.pixel(128, 128)), 255);
+    }
+    // The WebP picture opens again as its design, as a PNG does.
+    AvatarRenderer renderer;
+    renderer.showDefaultAvatar();
+    renderer.showWordAvatar(QStringLiteral("Zoé"));
+    for (const char *file : {"a.webp", "b.webp"})
+        QCOMPARE(designToJson(readDesignFile(QLatin1String(file))),
+                 designToJson(renderer.design()));
 }
 
 // A picture of the user's own, scaled up four times: its edge blends the
