@@ -159,7 +159,7 @@ void drawLayer(QPainter &painter, const Layer &layer)
         return;
     painter.save();
     painter.translate(box.left, box.top);
-    painter.setClipRect(QRect(0, 0, box.width, box.height));
+    painter.setClipRect(QRect(0, 0, box.width, box.height), Qt::IntersectClip);
     // A picture that takes its box's size is drawn whole and cut by the box;
     // the others are fitted into the size the stage draws them at.
     const bool autoSize = layer.settings() & AutoSize;
@@ -182,7 +182,7 @@ void drawSignBoard(QPainter &painter, const SignBoard &board)
     painter.save();
     painter.translate(board.left(), board.top());
     const QRectF boardBox(0, 0, kSignBoardBox.width, kSignBoardBox.height);
-    painter.setClipRect(boardBox);
+    painter.setClipRect(boardBox, Qt::IntersectClip);
     QFile drawing(QStringLiteral(":/drawings/p1.svg"));
     QSvgRenderer renderer(drawing.open(QIODevice::ReadOnly) ? drawing.readAll() : QByteArray());
     if (renderer.isValid())

@@ -103,6 +103,7 @@ private slots:
     void userPictureHasNoKeyFringe();
     void stockPartsFromTheirDrawingsOnly();
     void looksLikeTheStageAtItsOwnSize();
+    void nothingBeyondTheStage();
     void pngCarriesTheDesign();
     void stagePicturesUnchanged();
 };
@@ -393,6 +394,35 @@ void TestScalable::looksLikeTheStageAtItsOwnSize()
             near += distance(stage.pixel(x, y), picture.pixel(x, y)) <= 30;
     const double share = double(near) / (stage.width() * stage.height());
     QVERIFY2(share > 0.97, qPrintable(QString::number(share)));
+}
+
+// A square may reach beyond the stage; a part pushed past the stage's edge
+// is cut there, as on the stage, and the background shows beyond.
+void TestScalable::nothingBeyondTheStage()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    AvatarRenderer renderer;
+    renderer.showDefaultAvatar();
+    Design moved = renderer.design();
+    moved.layers[size_t(LayerId::Ca)].box.left = -200; // the hat, mostly off the stage
+    renderer.showDesign(moved);
+    ScalableOptions options;
+    options.width = 400;
+    options.framing = Framing::Square;
+    options.background.kind = PictureBackground::Kind::Transparent;
+    const QRectF area = framedArea(renderer.stage(), Framing::Square);
+    QVERIFY(area.left() < -20); // the hat drew the square past the stage's left edge
+    const QImage picture = renderScalable(renderer.stage(), options);
+    const double scale = options.width / area.width();
+    const int outside = int((-10 - area.left()) * scale); // stage x = -10
+    const Box hat = moved.layers[size_t(LayerId::Ca)].box;
+    int drawn = 0;
+    for (int y = int((hat.top - area.top()) * scale);
+         y < int((hat.top + hat.height - area.top()) * scale); ++y)
+        if (y >= 0 && y < picture.height())
+            drawn += qAlpha(picture.pixel(outside, y)) != 0;
+    QCOMPARE(drawn, 0);
 }
 
 // A PNG at any size opens again as its design.
