@@ -7,10 +7,11 @@
 #     one node process per picture, median of 7, and DiceBear's render alone
 #     inside one process (median of 7 after a warm-up); the ratio ours /
 #     DiceBear of the whole processes;
-#  2. crispness: the mean gradient magnitude (Sobel, on grey) over the
-#     strongest 5 % of pixels, that is along the outlines, of our 1024 px
-#     portrait against the 345 px export scaled up to the same size (nearest
-#     neighbour and bicubic): a sharper edge changes more per pixel;
+#  2. crispness: the mean gradient magnitude (Sobel, on grey) along the
+#     edges, and how many pixels the edges take, of our 1024 px portrait
+#     against the 345 px export scaled up to the same size (bicubic, and
+#     nearest neighbour for its stair steps): a crisper edge is steeper and
+#     thinner;
 #  3. memory (with --memory, long: tens of minutes on two cores): the peak
 #     resident memory of a batch of 1,000 and of 10,000 words at 512 px
 #     "carre" PNG, --jobs 1, and their ratio.
@@ -100,25 +101,39 @@ else
     echo "   DiceBear: skipped (needs node and npm)"
 fi
 
-echo "2. Crispness at 1024 px wide (mean Sobel magnitude of the strongest 5 % of pixels)"
+echo "2. Crispness at 1024 px wide: the mean Sobel gradient magnitude along the"
+echo "   edges (pixels where it exceeds 40, on grey) and the share of such pixels:"
+echo "   a crisp outline is steep and thin; a blurred one is gentle and wide"
 (cd "$run" && "$prog" --width 1024 --output "$work/vector.png" && "$prog" --output "$work/345.png")
-convert "$work/345.png" -filter point -resize 1024x1143\! "$work/nearest.png"
 convert "$work/345.png" -filter catrom -resize 1024x1143\! "$work/bicubic.png"
+convert "$work/345.png" -filter point -resize 1024x1143\! "$work/nearest.png"
 /usr/bin/python3 - "$work" <<'PY'
 import sys
-from PIL import Image, ImageFilter
+from PIL import Image
 work = sys.argv[1]
-def edge_strength(name):
+def edges(name):
     grey = Image.open(f"{work}/{name}.png").convert("L")
-    gx = grey.filter(ImageFilter.Kernel((3, 3), [-1, 0, 1, -2, 0, 2, -1, 0, 1], 1, 128))
-    gy = grey.filter(ImageFilter.Kernel((3, 3), [-1, -2, -1, 0, 0, 0, 1, 2, 1], 1, 128))
-    magnitudes = sorted(((a - 128) ** 2 + (b - 128) ** 2) ** 0.5
-                        for a, b in zip(gx.getdata(), gy.getdata()))
-    top = magnitudes[int(len(magnitudes) * 0.95):]
-    return sum(top) / len(top)
-for name, label in (("vector", "drawn at 1024 (ours)"), ("nearest", "345 export, nearest x2.97"),
-                    ("bicubic", "345 export, bicubic x2.97")):
-    print(f"   {label:28} {edge_strength(name):6.1f}")
+    w, h = grey.size
+    p = grey.tobytes()
+    total = 0.0
+    count = 0
+    for y in range(1, h - 1):
+        r0, r1, r2 = (y - 1) * w, y * w, (y + 1) * w
+        for x in range(1, w - 1):
+            gx = (p[r0 + x + 1] + 2 * p[r1 + x + 1] + p[r2 + x + 1]) - \
+                 (p[r0 + x - 1] + 2 * p[r1 + x - 1] + p[r2 + x - 1])
+            gy = (p[r2 + x - 1] + 2 * p[r2 + x] + p[r2 + x + 1]) - \
+                 (p[r0 + x - 1] + 2 * p[r0 + x] + p[r0 + x + 1])
+            m = (gx * gx + gy * gy) ** 0.5
+            if m > 40:
+                total += m
+                count += 1
+    return total / count, 100.0 * count / (w * h)
+for name, label in (("vector", "drawn at 1024 (ours)"),
+                    ("bicubic", "345 export, bicubic x2.97"),
+                    ("nearest", "345 export, nearest x2.97 (steep but stair-stepped)")):
+    mean, share = edges(name)
+    print(f"   {label:52} {mean:6.1f} along {share:4.1f} % of pixels")
 PY
 
 if [[ $memory == 1 ]]; then
