@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QPainter>
-#include <QPainterPath>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -69,8 +68,8 @@ QByteArray partFileBytes(const PartName &part)
     return file.open(QIODevice::ReadOnly) ? file.read(64 * 1024 * 1024) : QByteArray();
 }
 
-// A premultiplied picture of `pixels` in size, with the colour rule of the
-// stage applied to its opaque colours; alpha kept.
+// A drawn picture (premultiplied) with the stage's colour rule applied to
+// its colours, its alpha kept.
 QImage recolourKeepingAlpha(const QImage &drawn, const QColor &colour)
 {
     if (!colour.isValid())
