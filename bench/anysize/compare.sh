@@ -136,7 +136,9 @@ for name, label in (("vector", "drawn at 1024 (ours)"),
     print(f"   {label:52} {mean:6.1f} along {share:4.1f} % of pixels")
 PY
 
-if [[ $memory == 1 ]]; then
+if [[ $memory == 1 && ! -x /usr/bin/time ]]; then
+    echo "3. Peak memory: skipped, it needs /usr/bin/time (apt-get install time)"
+elif [[ $memory == 1 ]]; then
     echo "3. Peak memory of a batch at 512 px carre PNG, --jobs 1"
     printf 'membre%05d\n' $(seq 0 9999) >"$work/words10000.txt"
     head -n 1000 "$work/words10000.txt" >"$work/words1000.txt"
