@@ -184,7 +184,6 @@ ExportDialog::ExportDialog(Editor &editor, Desktop &desktop, WindowDialogs &dial
     close->setObjectName(QStringLiteral("exportClose"));
     // The buttons' roles only place them: none of them closes the dialog but
     // "Fermer", so that a picture can be saved in several ways in a row.
-    disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
     connect(save, &QPushButton::clicked, this, &ExportDialog::save);
     connect(copy, &QPushButton::clicked, this, &ExportDialog::copy);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

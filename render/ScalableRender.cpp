@@ -3,7 +3,6 @@
 
 #include "base/QuiroError.h"
 #include "render/PartDrawings.h"
-#include "stage/Fonts.h"
 #include "stage/KeyColour.h"
 #include "stage/PartFolder.h"
 #include "stage/Recolour.h"
@@ -26,26 +25,6 @@ constexpr LayerId kHeadLayers[] = {LayerId::Tete, LayerId::Ch, LayerId::Ca, Laye
                                    LayerId::Lu};
 // Room around the head in a square, as a share of its larger side.
 constexpr double kSquareMargin = 0.06;
-
-// The smallest rectangle holding every pixel of a picture that is not its
-// key colour; empty when there is none.
-QRect keyedBounds(const QImage &picture, QRgb key)
-{
-    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
-            if ((row[x] & 0xffffffu) == (key & 0xffffffu))
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 // The drawings of the built-in pictures, by layer.
 QByteArray builtinDrawing(LayerId id)
@@ -188,23 +167,8 @@ void drawSignBoard(QPainter &painter, const SignBoard &board)
         renderer.render(&painter, boardBox);
     else
         painter.fillRect(boardBox, QColor(160, 200, 120));
-    painter.setPen(Qt::black);
-    // The lines in the stage's fonts and boxes, drawn as outlines at the
-    // picture's scale: line 1 spans 0..33 and line 2 27..58.
-    const struct
-    {
-        QRect box;
-        QFont font;
-    } lines[] = {{QRect(8, 0, 313, 33), comicFont(24, true)},
-                 {QRect(8, 27, 313, 31), uiFont(24, true)}};
-    for (int i = 0; i < 2; ++i) {
-        painter.save();
-        painter.setClipRect(lines[i].box, Qt::IntersectClip);
-        painter.setFont(lines[i].font);
-        painter.drawText(lines[i].box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         board.line(i));
-        painter.restore();
-    }
+    // The lines as outlines at the picture's scale, in the stage's fonts.
+    board.paintLines(painter);
     painter.restore();
 }
 
@@ -247,7 +211,7 @@ QRectF framedArea(const Stage &stage, Framing framing)
         // the stage puts it.
         const Box box = layer.box();
         const QSize size = layer.drawnSize();
-        const QRect drawn = keyedBounds(layer.picture(), layer.transparentColor());
+        const QRect drawn = drawnBounds(layer.picture(), layer.transparentColor());
         if (size.isEmpty() || drawn.isEmpty())
             continue;
         const bool autoSize = layer.settings() & AutoSize;

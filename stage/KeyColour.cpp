@@ -40,4 +40,23 @@ QImage withoutKeyColour(const QImage &picture, bool monochrome)
     return clearKeyColour(picture, keyColourOf(picture, monochrome));
 }
 
+QRect drawnBounds(const QImage &keyed, QRgb key)
+{
+    const QRgb k = key | 0xff000000u;
+    const QImage img = keyed.convertToFormat(QImage::Format_RGB32);
+    int left = img.width(), top = img.height(), right = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            if ((line[x] | 0xff000000u) == k)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 } // namespace quiro

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
 namespace quiro {
 
@@ -14,6 +15,10 @@ QRgb keyColourOf(const QImage &picture, bool monochrome = false);
 // transparent and every other pixel fully opaque. A null picture stays null,
 // and the result is null when there is no memory for it.
 QImage clearKeyColour(const QImage &picture, QRgb key);
+
+// The smallest rectangle holding every pixel that is not the key colour;
+// empty when there is none.
+QRect drawnBounds(const QImage &keyed, QRgb key);
 
 // Both in one: the picture with its own key colour left out.
 QImage withoutKeyColour(const QImage &picture, bool monochrome = false);

@@ -69,6 +69,12 @@ void SignBoard::compose() const
         painter.fillRect(0, 0, kSignBoardBox.width, kSignBoardBox.height, QColor(160, 200, 120));
     else
         painter.drawImage(0, 0, m_picture);
+    paintLines(painter);
+}
+
+void SignBoard::paintLines(QPainter &painter) const
+{
+    painter.save();
     painter.setPen(Qt::black);
     // Line 1 spans 0..33 and line 2 27..58: they overlap, both transparent.
     const struct
@@ -79,12 +85,13 @@ void SignBoard::compose() const
                  {QRect(8, 27, 313, 31), uiFont(24, true)}};
     for (size_t i = 0; i < m_lines.size(); ++i) {
         painter.save();
-        painter.setClipRect(lines[i].box);
+        painter.setClipRect(lines[i].box, Qt::IntersectClip);
         painter.setFont(lines[i].font);
         painter.drawText(lines[i].box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          m_lines[i]);
         painter.restore();
     }
+    painter.restore();
 }
 
 } // namespace quiro

@@ -39,6 +39,9 @@ public:
     // same on every desktop and in every saved picture. False when the board
     // could not be drawn (memory ran out).
     bool paint(QPainter &painter) const;
+    // Draws the two lines alone, black, each cut to its box, in the board's
+    // coordinates: over the board picture, at any scale the painter has.
+    void paintLines(QPainter &painter) const;
 
 signals:
     void changed();

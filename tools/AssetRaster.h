@@ -26,9 +26,6 @@ QRgb chooseFreeKey(const QImage &thresholded, QRgb preferred);
 // key marks the background only. Used for pictures whose key is imposed.
 QImage flattenOnKey(const QImage &thresholded, QRgb key);
 
-// Smallest rectangle holding every pixel that is not the key; empty if none.
-QRect drawnBounds(const QImage &keyed, QRgb key);
-
 // The most frequent colour other than the key.
 QRgb dominantColour(const QImage &keyed, QRgb key);
 
