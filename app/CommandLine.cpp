@@ -52,14 +52,14 @@ struct ProgramOptions
                                QStringLiteral("Affiche la version du programme et quitte.")};
     QCommandLineOption output{
         QStringLiteral("output"),
-        QStringLiteral(
-            "Écrit l'image de l'avatar dans FICHIER et quitte, sans ouvrir de "
-            "fenêtre. Son extension choisit le format : .gif, .png, .jpg, .bmp, .webp ou "
-            ".avif."),
+        QStringLiteral("Écrit l'image de l'avatar dans FICHIER et quitte, sans ouvrir de "
+                       "fenêtre. Son extension choisit le format : .gif, .png, .jpg, .bmp, .webp, "
+                       ".avif ou .svg (une image vectorielle, nette à toute taille)."),
         QStringLiteral("FICHIER")};
     QCommandLineOption design{
         QStringLiteral("design"),
-        QStringLiteral("L'avatar d'un modèle (.quiro) ou d'une image PNG qui en porte un."),
+        QStringLiteral("L'avatar d'un modèle (.quiro) ou d'une image PNG, WebP ou SVG qui en "
+                       "porte un."),
         QStringLiteral("FICHIER")};
     QCommandLineOption word{QStringLiteral("word"),
                             QStringLiteral("L'avatar que donne ce mot, le même que dans "
@@ -122,7 +122,7 @@ struct ProgramOptions
                                  QStringLiteral("DOSSIER")};
     QCommandLineOption format{QStringLiteral("format"),
                               QStringLiteral("Le format des images de --words : png (par "
-                                             "défaut), gif, jpg, bmp, webp ou avif."),
+                                             "défaut), gif, jpg, bmp, webp, avif ou svg."),
                               QStringLiteral("FORMAT")};
     QCommandLineOption jobs{QStringLiteral("jobs"),
                             QStringLiteral("Le nombre d'images faites en même temps (par "
@@ -392,7 +392,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         const std::optional<ExportFormat> format = formatOfName(request.output);
         if (!format)
             return usageError(QStringLiteral("« %1 » : l'extension doit être .gif, .png, .jpg, "
-                                             ".bmp, .webp ou .avif.")
+                                             ".bmp, .webp, .avif ou .svg.")
                                   .arg(request.output));
         request.format = *format;
         for (const QCommandLineOption &option : {ours.outputDir, ours.format, ours.jobs})
@@ -409,7 +409,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 formatOfName(QStringLiteral(".") + parser.value(ours.format));
             if (!format)
                 return usageError(QStringLiteral("format « %1 » inconnu : png, gif, jpg, bmp, "
-                                                 "webp ou avif.")
+                                                 "webp, avif ou svg.")
                                       .arg(parser.value(ours.format)));
             request.format = *format;
         }

@@ -68,6 +68,7 @@ constexpr FormatChoice kFormatChoices[] = {
     // WebP without loss here; the command line's --quality makes it lossy.
     {"WebP", ExportFormat::Webp, "Images WebP (*.webp)", false},
     {"AVIF", ExportFormat::Avif, "Images AVIF (*.avif)", true},
+    {"SVG", ExportFormat::Svg, "Images SVG (*.svg)", false},
 };
 
 const QString kGroup = QStringLiteral("exportDialog/");

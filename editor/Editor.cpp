@@ -376,8 +376,7 @@ QImage Editor::pictureAtAnySize(const ScalableOptions &options) const
 void Editor::writePictureAtAnySize(const QString &path, const ScalableOptions &options,
                                    ExportFormat format, std::optional<int> quality) const
 {
-    writeFileSafely(path, exportScalable(pictureAtAnySize(options), design(), format,
-                                         options.background, quality));
+    writeFileSafely(path, exportScalableFile(m_stage, design(), options, format, quality));
 }
 
 void Editor::checkPreviewOutdated()

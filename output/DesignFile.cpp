@@ -8,6 +8,8 @@
 #include "output/SafeWrite.h"
 #include "output/WebpEncoder.h"
 
+#include <QXmlStreamReader>
+
 namespace quiro {
 
 namespace {
@@ -22,10 +24,36 @@ namespace {
 // a WebP picture of 4096 pixels takes megabytes.
 constexpr qint64 kMaxPictureBytes = 256 * 1024 * 1024;
 
+// An XML document: our SVG pictures. A design file is JSON, which cannot
+// start with '<'.
+bool isXml(const QByteArray &head)
+{
+    const QByteArray start = head.left(64).trimmed();
+    return start.startsWith('<') || start.startsWith("\xef\xbb\xbf<");
+}
+
 bool isPicture(const QByteArray &head)
 {
     return head.startsWith("\x89PNG\r\n\x1a\n") ||
-           (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP");
+           (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP") || isXml(head);
+}
+
+// The design an SVG picture of ours carries in its <metadata>.
+std::optional<QByteArray> svgDesign(const QByteArray &bytes)
+{
+    QXmlStreamReader xml(bytes);
+    QStringList open;
+    while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+        if (xml.isStartElement()) {
+            if (xml.namespaceUri() == QLatin1String(kDesignNamespace) && xml.name() == u"design" &&
+                !open.isEmpty() && open.last() == QStringLiteral("metadata"))
+                return xml.readElementText().toUtf8();
+            open << xml.name().toString();
+        } else if (xml.isEndElement() && !open.isEmpty()) {
+            open.removeLast();
+        }
+    }
+    return std::nullopt;
 }
 
 QByteArray readWhole(const QString &path)
@@ -57,6 +85,12 @@ Design readDesignFile(const QString &path)
         if (!text)
             invalidDesign(path, QStringLiteral("cette image PNG ne contient pas de modèle."));
         json = text->toUtf8();
+    } else if (isXml(bytes)) {
+        // An SVG picture of ours: the design in its <metadata>.
+        const std::optional<QByteArray> text = svgDesign(bytes);
+        if (!text)
+            invalidDesign(path, QStringLiteral("cette image SVG ne contient pas de modèle."));
+        json = *text;
     } else if (isPicture(bytes)) {
         // A WebP picture of ours: the design in a chunk of its own.
         const std::optional<QByteArray> chunk = webpDesignChunk(bytes);

@@ -9,9 +9,12 @@ namespace quiro {
 
 // The keyword under which every PNG we write carries its design.
 inline constexpr const char *kDesignKeyword = "quiro-design";
+// The XML namespace of the element that holds the design in our SVG pictures
+// (<metadata>) and WebP pictures (XMP).
+inline constexpr const char *kDesignNamespace = "urn:quiro-avatars:design:1";
 
-// Reads a design from a design file (.quiro) or from a PNG picture that
-// carries one. Throws QuiroError naming the file's full path when it cannot be
+// Reads a design from a design file (.quiro) or from a PNG, WebP or SVG
+// picture that carries one. Throws QuiroError naming the file's full path when it cannot be
 // read or is no valid design.
 Design readDesignFile(const QString &path);
 

@@ -12,9 +12,10 @@ const std::array<FormatSpec, 4> kFormats = {{
     {ExportFormat::Bmp, "Bmp", "Image01.bmp", false},
 }};
 
-const std::array<FormatSpec, 2> kMoreFormats = {{
+const std::array<FormatSpec, 3> kMoreFormats = {{
     {ExportFormat::Webp, "WebP", "Image01.webp", true},
     {ExportFormat::Avif, "AVIF", "Image01.avif", true},
+    {ExportFormat::Svg, "SVG", "Image01.svg", true},
 }};
 
 namespace {
@@ -65,6 +66,9 @@ QByteArray encodeImage(const QImage &image, ExportFormat format, std::optional<i
         return encodeWebp(image, quality);
     case ExportFormat::Avif:
         return encodeAvif(image, quality.value_or(kDefaultQuality));
+    case ExportFormat::Svg:
+        throw QuiroError(
+            QStringLiteral("Une image SVG se dessine d'après l'avatar, pas d'après ses pixels."));
     }
     throw QuiroError(QStringLiteral("Format d'image inconnu (%1).").arg(int(format)));
 }

@@ -34,6 +34,7 @@ enum class ExportFormat
     // Pictures at any size only: not in the radio group.
     Webp = 4,
     Avif = 5,
+    Svg = 6, // drawn from the avatar, never from pixels: encodeImage refuses it
 };
 
 struct FormatSpec
@@ -48,7 +49,7 @@ struct FormatSpec
 extern const std::array<FormatSpec, 4> kFormats;
 // The formats of pictures at any size besides those (their items are not
 // shown; their file names are the command line's defaults).
-extern const std::array<FormatSpec, 2> kMoreFormats;
+extern const std::array<FormatSpec, 3> kMoreFormats;
 // Whether the format loses detail, and so takes a quality.
 bool isLossy(ExportFormat format);
 

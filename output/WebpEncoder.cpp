@@ -2,6 +2,7 @@
 #include "output/WebpEncoder.h"
 
 #include "base/QuiroError.h"
+#include "output/DesignFile.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -36,8 +37,8 @@ QByteArray xmpOf(const QByteArray &design)
     return "<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
            "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
-           "rdf:about=\"\" xmlns:quiro=\"urn:quiro-avatars:design:1\">" +
-           kDesignOpen + text + kDesignClose +
+           "rdf:about=\"\" xmlns:quiro=\"" +
+           QByteArray(kDesignNamespace) + "\">" + kDesignOpen + text + kDesignClose +
            "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end=\"r\"?>";
 }
 

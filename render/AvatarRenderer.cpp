@@ -75,8 +75,7 @@ QByteArray AvatarRenderer::pictureFile(QSize size, ExportFormat format, bool tra
 QByteArray AvatarRenderer::scalableFile(const ScalableOptions &options, ExportFormat format,
                                         std::optional<int> quality) const
 {
-    return exportScalable(renderScalable(m_stage, options), design(), format, options.background,
-                          quality);
+    return exportScalableFile(m_stage, design(), options, format, quality);
 }
 
 Design AvatarRenderer::design() const

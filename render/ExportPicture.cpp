@@ -2,6 +2,7 @@
 #include "render/ExportPicture.h"
 
 #include "output/PngText.h"
+#include "render/SvgPicture.h"
 
 #include "base/QuiroError.h"
 
@@ -12,18 +13,21 @@ namespace quiro {
 
 namespace {
 
+// The design in one line: a few hundred bytes in the file.
+QByteArray compactDesign(const Design &design)
+{
+    return QJsonDocument::fromJson(designToJson(design)).toJson(QJsonDocument::Compact);
+}
+
 QByteArray pngWithDesign(const QImage &picture, const Design &design)
 {
-    // The design in one line: a few hundred bytes in the file.
-    const QByteArray json =
-        QJsonDocument::fromJson(designToJson(design)).toJson(QJsonDocument::Compact);
-    return encodePng(picture, {{QByteArray(kDesignKeyword), QString::fromUtf8(json)}});
+    return encodePng(picture,
+                     {{QByteArray(kDesignKeyword), QString::fromUtf8(compactDesign(design))}});
 }
 
 QByteArray webpWithDesign(const QImage &picture, const Design &design, std::optional<int> quality)
 {
-    return encodeWebp(picture, quality,
-                      QJsonDocument::fromJson(designToJson(design)).toJson(QJsonDocument::Compact));
+    return encodeWebp(picture, quality, compactDesign(design));
 }
 
 } // namespace
@@ -81,6 +85,16 @@ QByteArray exportScalable(const QImage &picture, const Design &design, ExportFor
     painter.drawImage(0, 0, picture);
     painter.end();
     return encodeImage(flat, format, quality);
+}
+
+QByteArray exportScalableFile(const Stage &stage, const Design &design,
+                              const ScalableOptions &options, ExportFormat format,
+                              std::optional<int> quality)
+{
+    if (format == ExportFormat::Svg)
+        return renderSvg(stage, options, compactDesign(design));
+    return exportScalable(renderScalable(stage, options), design, format, options.background,
+                          quality);
 }
 
 } // namespace quiro

@@ -40,4 +40,11 @@ QByteArray exportScalable(const QImage &picture, const Design &design, ExportFor
                           const PictureBackground &background,
                           std::optional<int> quality = std::nullopt);
 
+// The whole file of the avatar a stage shows, made at any size: an SVG
+// picture drawn by renderSvg, any other format from renderScalable's picture
+// by exportScalable. PNG, WebP and SVG carry the design.
+QByteArray exportScalableFile(const Stage &stage, const Design &design,
+                              const ScalableOptions &options, ExportFormat format,
+                              std::optional<int> quality = std::nullopt);
+
 } // namespace quiro

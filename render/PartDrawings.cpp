@@ -2,11 +2,15 @@
 #include "render/PartDrawings.h"
 
 #include "stage/PartCache.h"
+#include "stage/PartFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
 
+#include <cmath>
 #include <mutex>
 
 namespace quiro {
@@ -72,6 +76,113 @@ QByteArray stockDrawing(const PartName &part, const QByteArray &fileBytes)
     if (!drawing.open(QIODevice::ReadOnly))
         return {};
     return drawing.read(4 * 1024 * 1024);
+}
+
+namespace {
+
+QByteArray resourceDrawing(const char *name)
+{
+    QFile file(QStringLiteral(":/drawings/%1.svg").arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes of a layer's part file as the stage read them, for the check
+// that it is the stock one; empty when it cannot be read now.
+QByteArray partFileBytes(const PartName &part)
+{
+    QFile file(resolvePartPath(partFilePath(part)));
+    return file.open(QIODevice::ReadOnly) ? file.read(64 * 1024 * 1024) : QByteArray();
+}
+
+} // namespace
+
+QByteArray drawingOfLayer(const Layer &layer)
+{
+    const PartName &part = layer.partName();
+    if (!part.isNull())
+        return stockDrawing(part, partFileBytes(part));
+    switch (layer.id()) {
+    case LayerId::Tete:
+        return resourceDrawing("tete");
+    case LayerId::P2:
+        return resourceDrawing("p2");
+    case LayerId::Main:
+        return resourceDrawing("main");
+    default:
+        return {};
+    }
+}
+
+QByteArray boardDrawing()
+{
+    return resourceDrawing("p1");
+}
+
+QRectF layerPictureArea(const Layer &layer)
+{
+    const bool autoSize = layer.settings() & AutoSize;
+    return QRectF(QPointF(0, 0),
+                  autoSize ? QSizeF(layer.picture().size()) : QSizeF(layer.drawnSize()));
+}
+
+bool layerIsDrawn(const Layer &layer)
+{
+    const Box box = layer.box();
+    return layer.visible() && box.width > 0 && box.height > 0 && !layer.picture().isNull() &&
+           !layer.drawnSize().isEmpty();
+}
+
+QSize drawingPixels(const QSizeF &deviceSize)
+{
+    return {std::max(1, int(std::ceil(deviceSize.width()))),
+            std::max(1, int(std::ceil(deviceSize.height())))};
+}
+
+QImage rasterOfDrawing(const QByteArray &svg, QSize pixels)
+{
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid() || pixels.isEmpty())
+        return {};
+    QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (drawn.isNull())
+        return {};
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    return drawn;
+}
+
+ColourRule drawingColourRule(const QImage &drawn, const QColor &colour)
+{
+    if (!colour.isValid() || drawn.isNull())
+        return ColourRule(QImage(), 0, QColor());
+    // The rule works on opaque pictures with a key colour: the transparent
+    // pixels take a key that no drawn pixel has.
+    const QImage straight = drawn.convertToFormat(QImage::Format_ARGB32);
+    auto used = [&](QRgb rgb) {
+        for (int y = 0; y < straight.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
+            for (int x = 0; x < straight.width(); ++x)
+                if (qAlpha(row[x]) > 0 && (row[x] & 0xffffffu) == (rgb & 0xffffffu))
+                    return true;
+        }
+        return false;
+    };
+    QRgb key = qRgb(255, 0, 255);
+    while (used(key) && qBlue(key) > 0)
+        key = qRgb(255, 0, qBlue(key) - 1);
+    QImage opaque(straight.size(), QImage::Format_RGB32);
+    if (opaque.isNull())
+        return ColourRule(QImage(), 0, QColor());
+    for (int y = 0; y < straight.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(opaque.scanLine(y));
+        for (int x = 0; x < straight.width(); ++x)
+            out[x] = qAlpha(in[x]) == 0 ? key : (in[x] | 0xff000000u);
+    }
+    return ColourRule(opaque, key, colour);
 }
 
 } // namespace quiro

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "stage/Layer.h"
 #include "stage/PartName.h"
+#include "stage/Recolour.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <QRectF>
 #include <QString>
 
 namespace quiro {
@@ -25,5 +29,34 @@ QString drawingFolder();
 // The SVG drawing of a part whose file holds `fileBytes`; empty when the
 // file is not the stock one or no drawing is there. Safe from any thread.
 QByteArray stockDrawing(const PartName &part, const QByteArray &fileBytes);
+
+// The drawing a layer is drawn from at any size: its part's stock drawing
+// (while the part file is the stock one) or its built-in picture's. Empty
+// when the layer is drawn from its bitmap.
+QByteArray drawingOfLayer(const Layer &layer);
+// The sign board's drawing; empty if it is missing.
+QByteArray boardDrawing();
+
+// Where a layer's picture goes, in its box's coordinates: a picture that
+// takes its box's size whole (the box cuts it), the others fitted into the
+// size the stage draws them at.
+QRectF layerPictureArea(const Layer &layer);
+
+// Whether the stage draws the layer at all: shown, with a box and a picture.
+bool layerIsDrawn(const Layer &layer);
+
+// The whole pixels a drawing covering `deviceSize` (in the picture's pixels)
+// is rendered at: each side rounded up, at least one.
+QSize drawingPixels(const QSizeF &deviceSize);
+
+// A drawing rendered to a picture of `pixels`, transparent around it
+// (premultiplied), stretched to fill it as the stage stretches a part file.
+// Null when the drawing cannot be read or memory runs out.
+QImage rasterOfDrawing(const QByteArray &svg, QSize pixels);
+
+// The colour rule that moves a drawing, drawn as `drawn` (premultiplied,
+// transparent around it), to `colour`: worked out on its drawn pixels as the
+// stage works it out on a part file's.
+ColourRule drawingColourRule(const QImage &drawn, const QColor &colour);
 
 } // namespace quiro

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "output/Encoders.h"
+#include "output/SizeTable.h"
 #include "render/ScalableRender.h"
 #include "stage/StageTables.h"
 
@@ -35,11 +36,15 @@ struct RenderRequest
     std::optional<Framing> framing;
     std::optional<PictureBackground> background;
     std::optional<int> quality; // the lossy formats' (JPEG, WebP, AVIF)
-    bool scalable() const { return width || framing || background; }
+    // An SVG picture is always drawn this way: without a width, as wide as
+    // the final size `size` asks for.
+    bool scalable() const { return width || framing || background || format == ExportFormat::Svg; }
     ScalableOptions scalableOptions() const
     {
         ScalableOptions options;
-        options.width = width.value_or(kStageWidth);
+        options.width = width.value_or(format == ExportFormat::Svg && size >= 1 && size <= 4
+                                           ? kFinalSizes[size_t(size)].width()
+                                           : kStageWidth);
         options.framing = framing.value_or(Framing::Portrait);
         if (background)
             options.background = *background;

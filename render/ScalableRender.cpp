@@ -4,10 +4,8 @@
 #include "base/QuiroError.h"
 #include "render/PartDrawings.h"
 #include "stage/KeyColour.h"
-#include "stage/PartFolder.h"
 #include "stage/Recolour.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -26,63 +24,31 @@ constexpr LayerId kHeadLayers[] = {LayerId::Tete, LayerId::Ch, LayerId::Ca, Laye
 // Room around the head in a square, as a share of its larger side.
 constexpr double kSquareMargin = 0.06;
 
-// The drawings of the built-in pictures, by layer.
-QByteArray builtinDrawing(LayerId id)
-{
-    const char *name = id == LayerId::Tete   ? "tete"
-                       : id == LayerId::P2   ? "p2"
-                       : id == LayerId::Main ? "main"
-                                             : nullptr;
-    if (!name)
-        return {};
-    QFile file(QStringLiteral(":/drawings/%1.svg").arg(QLatin1String(name)));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The bytes of a layer's part file as the stage read them, for the check
-// that it is the stock one; empty when it cannot be read now.
-QByteArray partFileBytes(const PartName &part)
-{
-    QFile file(resolvePartPath(partFilePath(part)));
-    return file.open(QIODevice::ReadOnly) ? file.read(64 * 1024 * 1024) : QByteArray();
-}
-
 // A drawn picture (premultiplied) with the stage's colour rule applied to
 // its colours, its alpha kept.
 QImage recolourKeepingAlpha(const QImage &drawn, const QColor &colour)
 {
-    if (!colour.isValid())
+    const ColourRule rule = drawingColourRule(drawn, colour);
+    if (!rule.changesColours())
         return drawn;
-    // The rule works on opaque pictures with a key colour: the transparent
-    // pixels take a key that no drawn pixel has, and get their alpha back.
     QImage straight = drawn.convertToFormat(QImage::Format_ARGB32);
-    QRgb key = qRgb(255, 0, 255);
-    auto used = [&](QRgb rgb) {
-        for (int y = 0; y < straight.height(); ++y) {
-            const auto *row = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
-            for (int x = 0; x < straight.width(); ++x)
-                if (qAlpha(row[x]) > 0 && (row[x] & 0xffffffu) == (rgb & 0xffffffu))
-                    return true;
-        }
-        return false;
-    };
-    while (used(key) && qBlue(key) > 0)
-        key = qRgb(255, 0, qBlue(key) - 1);
-    QImage opaque(straight.size(), QImage::Format_RGB32);
-    for (int y = 0; y < straight.height(); ++y) {
-        const auto *in = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
-        auto *out = reinterpret_cast<QRgb *>(opaque.scanLine(y));
-        for (int x = 0; x < straight.width(); ++x)
-            out[x] = qAlpha(in[x]) == 0 ? key : (in[x] | 0xff000000u);
-    }
-    const QImage changed = recolour(opaque, key, colour);
-    if (changed.isNull())
+    if (straight.isNull())
         throw QuiroError(kNoMemory);
+    QRgb last = 0, lastMoved = 0;
+    bool haveLast = false;
     for (int y = 0; y < straight.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(straight.scanLine(y));
-        const auto *now = reinterpret_cast<const QRgb *>(changed.constScanLine(y));
-        for (int x = 0; x < straight.width(); ++x)
-            row[x] = (now[x] & 0xffffffu) | (row[x] & 0xff000000u);
+        for (int x = 0; x < straight.width(); ++x) {
+            const QRgb colour = row[x] & 0xffffffu;
+            if (qAlpha(row[x]) == 0)
+                continue;
+            if (!haveLast || colour != last) {
+                last = colour;
+                lastMoved = rule.apply(colour);
+                haveLast = true;
+            }
+            row[x] = (lastMoved & 0xffffffu) | (row[x] & 0xff000000u);
+        }
     }
     return straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
@@ -93,22 +59,10 @@ QImage recolourKeepingAlpha(const QImage &drawn, const QColor &colour)
 void drawDrawing(QPainter &painter, const QByteArray &svg, const QRectF &target,
                  const QColor &colour)
 {
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
-        return;
-    const QRectF device = painter.transform().mapRect(target);
-    const QSize pixels(std::max(1, int(std::ceil(device.width()))),
-                       std::max(1, int(std::ceil(device.height()))));
-    QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+    const QImage drawn =
+        rasterOfDrawing(svg, drawingPixels(painter.transform().mapRect(target).size()));
     if (drawn.isNull())
         throw QuiroError(kNoMemory);
-    drawn.fill(Qt::transparent);
-    {
-        QPainter p(&drawn);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    }
     painter.drawImage(target, recolourKeepingAlpha(drawn, colour));
 }
 
@@ -129,24 +83,16 @@ void drawBitmap(QPainter &painter, const Layer &layer, const QRectF &target)
 
 void drawLayer(QPainter &painter, const Layer &layer)
 {
+    if (!layerIsDrawn(layer))
+        return;
     const Box box = layer.box();
-    if (!layer.visible() || box.width <= 0 || box.height <= 0 || layer.picture().isNull())
-        return;
-    const QSize drawnSize = layer.drawnSize();
-    if (drawnSize.isEmpty())
-        return;
     painter.save();
     painter.translate(box.left, box.top);
     painter.setClipRect(QRect(0, 0, box.width, box.height), Qt::IntersectClip);
-    // A picture that takes its box's size is drawn whole and cut by the box;
-    // the others are fitted into the size the stage draws them at.
-    const bool autoSize = layer.settings() & AutoSize;
-    const QRectF target(QPointF(0, 0),
-                        autoSize ? QSizeF(layer.picture().size()) : QSizeF(drawnSize));
-    const PartName &part = layer.partName();
-    const QByteArray svg =
-        part.isNull() ? builtinDrawing(layer.id()) : stockDrawing(part, partFileBytes(part));
-    if (svg.isEmpty())
+    const QRectF target = layerPictureArea(layer);
+    const QByteArray svg = drawingOfLayer(layer);
+    // A drawing that cannot be read leaves the part to its bitmap.
+    if (svg.isEmpty() || !QSvgRenderer(svg).isValid())
         drawBitmap(painter, layer, target);
     else
         drawDrawing(painter, svg, target, layer.colour());
@@ -161,8 +107,7 @@ void drawSignBoard(QPainter &painter, const SignBoard &board)
     painter.translate(board.left(), board.top());
     const QRectF boardBox(0, 0, kSignBoardBox.width, kSignBoardBox.height);
     painter.setClipRect(boardBox, Qt::IntersectClip);
-    QFile drawing(QStringLiteral(":/drawings/p1.svg"));
-    QSvgRenderer renderer(drawing.open(QIODevice::ReadOnly) ? drawing.readAll() : QByteArray());
+    QSvgRenderer renderer(boardDrawing());
     if (renderer.isValid())
         renderer.render(&painter, boardBox);
     else

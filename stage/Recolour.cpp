@@ -361,6 +361,32 @@ QColor mainColour(const QImage &picture, QRgb key)
     return main < 0 ? QColor() : QColor::fromRgb(counted.colours[size_t(main)]);
 }
 
+ColourRule::ColourRule(QRgb main, QRgb key, QRgb target)
+    : m_changes(true), m_main(opaque(main)), m_key(key), m_target(opaque(target)),
+      m_mainHue(hueOf(main))
+{
+}
+
+ColourRule::ColourRule(const QImage &picture, QRgb key, const QColor &target)
+{
+    if (picture.isNull() || !target.isValid())
+        return;
+    const ColourCounts counted = coloursOf(picture.convertToFormat(QImage::Format_RGB32));
+    const int main = mainColourIndex(counted, key);
+    if (main >= 0)
+        *this = ColourRule(counted.colours[size_t(main)], key, target.rgb());
+}
+
+QRgb ColourRule::apply(QRgb colour) const
+{
+    const QRgb c = opaque(colour);
+    if (!m_changes || !hasFamilyHue(c, m_key) || hueDistance(hueOf(c), m_mainHue) > kHueTolerance)
+        return c;
+    const QRgb shade =
+        c == m_main ? m_target : movedColour(oklabOf(c), oklabOf(m_main), oklabOf(m_target));
+    return avoidKey(shade, m_key);
+}
+
 QImage recolour(const QImage &picture, QRgb key, const QColor &target)
 {
     QImage out = picture.convertToFormat(QImage::Format_RGB32);
@@ -370,22 +396,12 @@ QImage recolour(const QImage &picture, QRgb key, const QColor &target)
     const int main = mainColourIndex(counted, key);
     if (main < 0)
         return out;
-
-    const QRgb mainRgb = counted.colours[size_t(main)];
-    const double mainHue = hueOf(mainRgb);
-    const Oklab from = oklabOf(mainRgb);
-    const QRgb to = opaque(target.rgb());
-    const Oklab toLab = oklabOf(to);
+    const ColourRule rule(counted.colours[size_t(main)], key, target.rgb());
 
     // The new colour of every distinct colour; unchanged outside the family.
-    std::vector<QRgb> moved(counted.colours);
-    for (size_t i = 0; i < counted.colours.size(); ++i) {
-        const QRgb c = counted.colours[i];
-        if (!hasFamilyHue(c, key) || hueDistance(hueOf(c), mainHue) > kHueTolerance)
-            continue;
-        const QRgb shade = i == size_t(main) ? to : movedColour(oklabOf(c), from, toLab);
-        moved[i] = avoidKey(shade, key);
-    }
+    std::vector<QRgb> moved(counted.colours.size());
+    for (size_t i = 0; i < counted.colours.size(); ++i)
+        moved[i] = rule.apply(counted.colours[i]);
 
     // The picture is still shared with its source: bits() copies it, and is
     // null when there is no memory for the copy.

@@ -36,4 +36,27 @@ QColor mainColour(const QImage &picture, QRgb key);
 // when there is no memory for the result.
 QImage recolour(const QImage &picture, QRgb key, const QColor &target);
 
+// The rule worked out for one picture and target, to apply to colours that
+// are not pixels of it (the colours a drawing of the picture is painted
+// with): apply() gives what recolour() makes of a pixel of that colour.
+class ColourRule
+{
+public:
+    ColourRule(const QImage &picture, QRgb key, const QColor &target);
+    // The colour (its alpha ignored) moved by the rule, opaque.
+    QRgb apply(QRgb colour) const;
+    // False when the rule changes no colour: no main colour, or no target.
+    bool changesColours() const { return m_changes; }
+
+private:
+    ColourRule(QRgb main, QRgb key, QRgb target);
+    friend QImage recolour(const QImage &picture, QRgb key, const QColor &target);
+
+    bool m_changes = false;
+    QRgb m_main = 0;
+    QRgb m_key = 0;
+    QRgb m_target = 0;
+    double m_mainHue = 0;
+};
+
 } // namespace quiro

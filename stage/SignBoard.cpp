@@ -3,6 +3,7 @@
 
 #include "stage/Fonts.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace quiro {
@@ -72,26 +73,57 @@ void SignBoard::compose() const
     paintLines(painter);
 }
 
+namespace {
+
+struct LineStyle
+{
+    QRect box;
+    QFont font;
+};
+
+// Line 1 spans 0..33 and line 2 27..58: they overlap, both transparent.
+std::array<LineStyle, 2> lineStyles()
+{
+    return {
+        {{QRect(8, 0, 313, 33), comicFont(24, true)}, {QRect(8, 27, 313, 31), uiFont(24, true)}}};
+}
+
+} // namespace
+
 void SignBoard::paintLines(QPainter &painter) const
 {
     painter.save();
     painter.setPen(Qt::black);
-    // Line 1 spans 0..33 and line 2 27..58: they overlap, both transparent.
-    const struct
-    {
-        QRect box;
-        QFont font;
-    } lines[] = {{QRect(8, 0, 313, 33), comicFont(24, true)},
-                 {QRect(8, 27, 313, 31), uiFont(24, true)}};
+    const auto styles = lineStyles();
     for (size_t i = 0; i < m_lines.size(); ++i) {
         painter.save();
-        painter.setClipRect(lines[i].box, Qt::IntersectClip);
-        painter.setFont(lines[i].font);
-        painter.drawText(lines[i].box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        painter.setClipRect(styles[i].box, Qt::IntersectClip);
+        painter.setFont(styles[i].font);
+        painter.drawText(styles[i].box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          m_lines[i]);
         painter.restore();
     }
     painter.restore();
+}
+
+std::vector<SignBoard::LineOutline> SignBoard::lineOutlines() const
+{
+    std::vector<LineOutline> outlines;
+    const auto styles = lineStyles();
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].isEmpty())
+            continue;
+        // drawText puts a top-aligned line's baseline one ascent below the
+        // box's top.
+        const QFont &font = styles[i].font;
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        path.addText(
+            QPointF(styles[i].box.left(), styles[i].box.top() + QFontMetricsF(font).ascent()), font,
+            m_lines[i]);
+        outlines.push_back({QRectF(styles[i].box), path});
+    }
+    return outlines;
 }
 
 } // namespace quiro

@@ -5,9 +5,11 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPainterPath>
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class QPainter;
 
@@ -42,6 +44,16 @@ public:
     // Draws the two lines alone, black, each cut to its box, in the board's
     // coordinates: over the board picture, at any scale the painter has.
     void paintLines(QPainter &painter) const;
+
+    // One line as paintLines draws it, as an outline: for a picture that must
+    // look the same where our fonts are missing.
+    struct LineOutline
+    {
+        QRectF clip;       // the line's box, which cuts it
+        QPainterPath path; // the glyphs, filled black (winding rule)
+    };
+    // The lines that are not empty, in the board's coordinates.
+    std::vector<LineOutline> lineOutlines() const;
 
 signals:
     void changed();

@@ -8,7 +8,7 @@ packages=(
     build-essential cmake ninja-build pkg-config python3 python3-pil
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6 libgl-dev qt6-translations-l10n
     libjpeg62-turbo-dev libgif-dev zlib1g-dev libimagequant-dev libxxhash-dev
-    libwebp-dev libavif-dev webp libavif-bin
+    libwebp-dev libavif-dev webp libavif-bin librsvg2-bin
     fonts-liberation2 fonts-comic-neue
     xvfb xauth openbox xdotool xclip x11-utils imagemagick optipng
     libbenchmark-dev clang clang-format libclang-rt-14-dev llvm-14

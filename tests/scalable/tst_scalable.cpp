@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace quiro;
@@ -66,6 +69,19 @@ int distance(QRgb a, QRgb b)
            std::abs(qBlue(a) - qBlue(b));
 }
 
+// A drawing: a gradient over its top half, whose id ("shine") every such
+// drawing shares, so two of them in one picture clash unless their ids are
+// made unique; one colour over its bottom half, its main colour.
+QByteArray gradientDrawing(const char *from, const char *to, const char *main)
+{
+    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\">"
+                      "<defs><linearGradient id=\"shine\"><stop offset=\"0\" stop-color=\"") +
+           from + "\"/><stop offset=\"1\" stop-color=\"" + to +
+           "\"/></linearGradient></defs><rect width=\"100\" height=\"25\" "
+           "fill=\"url(#shine)\"/><rect y=\"25\" width=\"100\" height=\"25\" style=\"fill:" +
+           main + "\"/></svg>";
+}
+
 // A part of the hat's reset size: a disc of `colour` on the key colour, so
 // that its edge runs across the key at every angle.
 QImage discPart(QRgb colour)
@@ -105,6 +121,8 @@ private slots:
     void looksLikeTheStageAtItsOwnSize();
     void nothingBeyondTheStage();
     void pngCarriesTheDesign();
+    void svgIsSelfContainedAndDrawsLikeThePng();
+    void svgWithoutWidthTakesTheFinalSize();
     void stagePicturesUnchanged();
 };
 
@@ -439,6 +457,140 @@ void TestScalable::pngCarriesTheDesign()
     renderer.setSignLine(0, QStringLiteral("Salut"));
     QCOMPARE(designToJson(readDesignFile(QStringLiteral("zoe.png"))),
              designToJson(renderer.design()));
+}
+
+// An SVG picture: well-formed XML whose ids are all unique and whose links
+// all stay inside it (user pictures as PNG data with the key colour left
+// out, no <text> needing our fonts); librsvg draws it as our PNG of the same
+// size, round corners transparent; it opens again as its design.
+void TestScalable::svgIsSelfContainedAndDrawsLikeThePng()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    // The hat and the mouth from drawings sharing an id, the rest from the
+    // test's bitmaps. The hat is recoloured: its blue moves, its gradient
+    // (hues far from blue) stays.
+    QVERIFY(QDir().mkpath(QStringLiteral("Dessins")));
+    QByteArray list;
+    for (const auto &[part, from, to, main] :
+         {std::tuple{"Ca9", "#ff0000", "#ffff00", "#2050d0"},
+          std::tuple{"Bo3", "#00ff00", "#00ffff", "#ff8800"}}) {
+        const QString name = QLatin1String(part);
+        QFile drawing(QStringLiteral("Dessins/%1.svg").arg(name));
+        QVERIFY(drawing.open(QIODevice::WriteOnly));
+        drawing.write(gradientDrawing(from, to, main));
+        list += QByteArray(part) + ' ' + partFingerprint(readAll(folder.facesPath(name))) + '\n';
+    }
+    QFile listFile(QStringLiteral("Dessins/empreintes.txt"));
+    QVERIFY(listFile.open(QIODevice::WriteOnly));
+    listFile.write(list);
+    listFile.close();
+
+    const QStringList options{
+        "--line1",         "Salut à tous", "--colour", "tete=#3a7bd5", "--colour",
+        "chapeau=#30c040", "--width",      "300",      "--frame",      "rond"};
+    for (const char *file : {"a.svg", "a.png"}) {
+        const Run run = runProgram(options + QStringList{"--output", QLatin1String(file)});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+    }
+    const QByteArray svg = readAll("a.svg");
+
+    QXmlStreamReader xml(svg);
+    QStringList ids;
+    QStringList links;
+    int images = 0;
+    int texts = 0;
+    QStringList svgSizes;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"text")
+            ++texts;
+        if (xml.name() == u"svg" && svgSizes.isEmpty())
+            svgSizes << xml.attributes().value("width").toString()
+                     << xml.attributes().value("height").toString();
+        for (const QXmlStreamAttribute &attribute : xml.attributes()) {
+            if (attribute.name() == u"id")
+                ids << attribute.value().toString();
+            if (attribute.name() != u"href") {
+                static const QRegularExpression url(QStringLiteral(R"(url\(#([^)]+)\))"));
+                for (auto match = url.globalMatch(attribute.value()); match.hasNext();)
+                    links << match.next().captured(1);
+                continue;
+            }
+            const QString target = attribute.value().toString();
+            if (target.startsWith(u'#')) {
+                links << target.mid(1);
+                continue;
+            }
+            QVERIFY2(target.startsWith(QStringLiteral("data:image/png;base64,")),
+                     qPrintable(target.left(40)));
+            ++images;
+            const QImage embedded =
+                QImage::fromData(QByteArray::fromBase64(target.section(u',', 1).toLatin1()), "PNG");
+            QVERIFY(!embedded.isNull());
+            QVERIFY(embedded.hasAlphaChannel());
+            const QImage argb = embedded.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < argb.height(); ++y)
+                for (int x = 0; x < argb.width(); ++x)
+                    QVERIFY(qAlpha(argb.pixel(x, y)) == 0 ||
+                            (argb.pixel(x, y) & 0xffffffu) != (kKey & 0xffffffu));
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(svgSizes, QStringList({"300", "300"}));
+    QCOMPARE(texts, 0);
+    QVERIFY(images >= 5); // the test's bitmap parts
+    QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+    QCOMPARE(ids.count(QStringLiteral("q-Ca-shine")) + ids.count(QStringLiteral("q-Bo-shine")), 2);
+    for (const QString &link : links)
+        QVERIFY2(ids.contains(link), qPrintable(link));
+
+    // librsvg's drawing against ours.
+    QCOMPARE(QProcess::execute(QStringLiteral("rsvg-convert"), {"-o", "r.png", "a.svg"}), 0);
+    const QImage theirs = QImage("r.png").convertToFormat(QImage::Format_ARGB32);
+    const QImage ours = QImage("a.png").convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(theirs.size(), ours.size());
+    QCOMPARE(qAlpha(theirs.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(theirs.pixel(299, 299)), 0);
+    qint64 sum = 0;
+    qint64 far = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x) {
+            const QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
+            const int d = distance(a, b) + std::abs(qAlpha(a) - qAlpha(b));
+            sum += d;
+            far += d > 60;
+        }
+    const double mean = double(sum) / (300 * 300);
+    const double farShare = double(far) / (300 * 300);
+    QVERIFY2(mean < 8 && farShare < 0.02,
+             qPrintable(QStringLiteral("mean %1, far %2").arg(mean).arg(farShare)));
+
+    AvatarRenderer renderer;
+    renderer.showDefaultAvatar();
+    renderer.setSignLine(0, QStringLiteral("Salut à tous"));
+    renderer.setElementColour(AvatarElement::Head, QColor(0x3a, 0x7b, 0xd5));
+    renderer.setElementColour(AvatarElement::Hat, QColor(0x30, 0xc0, 0x40));
+    QCOMPARE(designToJson(readDesignFile(QStringLiteral("a.svg"))),
+             designToJson(renderer.design()));
+}
+
+// Without --width an SVG picture takes the width of the final size, and
+// refuses a quality, as PNG does.
+void TestScalable::svgWithoutWidthTakesTheFinalSize()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    const Run run = runProgram({"--size", "4", "--output", "small.svg"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QXmlStreamReader xml(readAll("small.svg"));
+    QVERIFY(xml.readNextStartElement());
+    QCOMPARE(xml.name(), u"svg");
+    QCOMPARE(xml.attributes().value("width"), u"115");
+    QCOMPARE(xml.attributes().value("height"), u"128");
+    QCOMPARE(runProgram({"--quality", "50", "--output", "b.svg"}).status, 2);
+    QVERIFY(!QFile::exists("b.svg"));
 }
 
 // The slider's four sizes and the stage's own pictures stay byte for byte
