@@ -5,13 +5,14 @@
 #     line ("--width 1024 --frame carre"), whole process, median of 7 runs,
 #     beside DiceBear 9 (avataaars, createAvatar then toPng at size 1024) in
 #     one node process per picture, median of 7, and DiceBear's render alone
-#     inside one process (median of 7 after a warm-up); the ratio ours /
-#     DiceBear of the whole processes;
+#     inside one process (median of 7 after a warm-up) beside ours inside one
+#     process (bench_anysize: drawing and PNG file, median of 15); the ratios
+#     ours / DiceBear of the whole processes and of the renders inside;
 #  2. crispness: the mean gradient magnitude (Sobel, on grey) along the
 #     edges, and how many pixels the edges take, of our 1024 px portrait
-#     against the 345 px export scaled up to the same size (bicubic, and
-#     nearest neighbour for its stair steps): a crisper edge is steeper and
-#     thinner;
+#     against librsvg's drawing of our SVG picture at that size, and against
+#     the 345 px export scaled up to the same size (bicubic, and nearest
+#     neighbour for its stair steps): a crisper edge is steeper and thinner;
 #  3. memory (with --memory, long: tens of minutes on two cores): the peak
 #     resident memory of a batch of 1,000 and of 10,000 words at 512 px
 #     "carre" PNG, --jobs 1, and their ratio.
@@ -94,6 +95,13 @@ JS
         echo "   DiceBear, whole node process:        $db ms ($(identify -format '%wx%h' "$work/dicebear.png"))"
         echo "   DiceBear, render inside the process: $inside ms"
         echo "   ratio ours / DiceBear (processes):   $(awk -v a="$ours" -v b="$db" 'BEGIN { printf "%.2f", a / b }')"
+        bench=$build/bench/anysize/bench_anysize
+        if [[ -x "$bench" ]]; then
+            report=$(cd "$run" && "$bench" 1024 | tail -n 1)
+            mine=$(sed -n 's/.*both \([0-9.]*\) ms.*/\1/p' <<<"$report")
+            echo "   ours, render inside the process:     $mine ms ($(sed 's/^ *//' <<<"$report"))"
+            echo "   ratio ours / DiceBear (inside):      $(awk -v a="$mine" -v b="$inside" 'BEGIN { printf "%.2f", a / b }')"
+        fi
     else
         echo "   DiceBear: not installed (npm install failed)"
     fi
@@ -104,7 +112,9 @@ fi
 echo "2. Crispness at 1024 px wide: the mean Sobel gradient magnitude along the"
 echo "   edges (pixels where it exceeds 40, on grey) and the share of such pixels:"
 echo "   a crisp outline is steep and thin; a blurred one is gentle and wide"
-(cd "$run" && "$prog" --width 1024 --output "$work/vector.png" && "$prog" --output "$work/345.png")
+(cd "$run" && "$prog" --width 1024 --output "$work/vector.png" && "$prog" --output "$work/345.png" &&
+    "$prog" --width 1024 --output "$work/vector.svg")
+rsvg-convert -w 1024 -h 1143 "$work/vector.svg" -o "$work/librsvg.png"
 convert "$work/345.png" -filter catrom -resize 1024x1143\! "$work/bicubic.png"
 convert "$work/345.png" -filter point -resize 1024x1143\! "$work/nearest.png"
 /usr/bin/python3 - "$work" <<'PY'
@@ -130,6 +140,7 @@ def edges(name):
                 count += 1
     return total / count, 100.0 * count / (w * h)
 for name, label in (("vector", "drawn at 1024 (ours)"),
+                    ("librsvg", "our SVG drawn at 1024 by librsvg"),
                     ("bicubic", "345 export, bicubic x2.97"),
                     ("nearest", "345 export, nearest x2.97 (steep but stair-stepped)")):
     mean, share = edges(name)
