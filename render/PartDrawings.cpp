@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include <cmath>
 #include <mutex>
 
 namespace quiro {
@@ -132,25 +131,21 @@ bool layerIsDrawn(const Layer &layer)
            !layer.drawnSize().isEmpty();
 }
 
-QSize drawingPixels(const QSizeF &deviceSize)
-{
-    return {std::max(1, int(std::ceil(deviceSize.width()))),
-            std::max(1, int(std::ceil(deviceSize.height())))};
-}
-
-QImage rasterOfDrawing(const QByteArray &svg, QSize pixels)
+QImage rasterOfDrawing(const QByteArray &svg, const QRectF &device)
 {
     QSvgRenderer renderer(svg);
+    const QRect pixels = device.toAlignedRect();
     if (!renderer.isValid() || pixels.isEmpty())
         return {};
-    QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage drawn(pixels.size(), QImage::Format_ARGB32_Premultiplied);
     if (drawn.isNull())
         return {};
     drawn.fill(Qt::transparent);
     QPainter painter(&drawn);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    painter.translate(-pixels.topLeft());
+    renderer.render(&painter, device);
     return drawn;
 }
 

@@ -45,14 +45,13 @@ QRectF layerPictureArea(const Layer &layer);
 // Whether the stage draws the layer at all: shown, with a box and a picture.
 bool layerIsDrawn(const Layer &layer);
 
-// The whole pixels a drawing covering `deviceSize` (in the picture's pixels)
-// is rendered at: each side rounded up, at least one.
-QSize drawingPixels(const QSizeF &deviceSize);
-
-// A drawing rendered to a picture of `pixels`, transparent around it
-// (premultiplied), stretched to fill it as the stage stretches a part file.
-// Null when the drawing cannot be read or memory runs out.
-QImage rasterOfDrawing(const QByteArray &svg, QSize pixels);
+// A drawing rendered over `device` (an area of a picture, in its pixels,
+// which the drawing is stretched to fill as the stage stretches a part file)
+// on a picture of the whole pixels that area touches
+// (device.toAlignedRect()), transparent around it, premultiplied: laid back
+// at that rectangle's corner, it needs no resampling. Null when the drawing
+// cannot be read or memory runs out.
+QImage rasterOfDrawing(const QByteArray &svg, const QRectF &device);
 
 // The colour rule that moves a drawing, drawn as `drawn` (premultiplied,
 // transparent around it), to `colour`: worked out on its drawn pixels as the

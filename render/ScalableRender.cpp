@@ -53,17 +53,26 @@ QImage recolourKeepingAlpha(const QImage &drawn, const QColor &colour)
     return straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// Draws an SVG drawing over `target` (in the painter's coordinates) through a
-// picture of the device pixels it covers, so that the colour rule can work on
-// it.
+// Draws an SVG drawing over `target` (in the painter's coordinates). A
+// drawing in its own colours goes straight onto the picture; one to recolour
+// goes through a picture of the device pixels it covers, on the picture's
+// own pixel grid, so that the colour rule can work on its pixels and nothing
+// is resampled.
 void drawDrawing(QPainter &painter, const QByteArray &svg, const QRectF &target,
                  const QColor &colour)
 {
-    const QImage drawn =
-        rasterOfDrawing(svg, drawingPixels(painter.transform().mapRect(target).size()));
+    if (!colour.isValid()) {
+        QSvgRenderer(svg).render(&painter, target);
+        return;
+    }
+    const QRectF device = painter.transform().mapRect(target);
+    const QImage drawn = rasterOfDrawing(svg, device);
     if (drawn.isNull())
         throw QuiroError(kNoMemory);
-    painter.drawImage(target, recolourKeepingAlpha(drawn, colour));
+    painter.save();
+    painter.resetTransform(); // the clip stays where it was set
+    painter.drawImage(device.toAlignedRect().topLeft(), recolourKeepingAlpha(drawn, colour));
+    painter.restore();
 }
 
 // Draws a layer's own bitmap over `target`: its colour first, then the key
@@ -189,14 +198,8 @@ QImage renderScalable(const Stage &stage, const ScalableOptions &options)
     fillPictureBackground(image, options.background);
     const QRectF area = framedArea(stage, options.framing);
 
-    // The avatar on its own layer, so that the round framing can cut it and
-    // the background together.
-    QImage avatar(size, QImage::Format_ARGB32_Premultiplied);
-    if (avatar.isNull())
-        throw QuiroError(kNoMemory);
-    avatar.fill(Qt::transparent);
     {
-        QPainter painter(&avatar);
+        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::TextAntialiasing);
@@ -208,10 +211,6 @@ QImage renderScalable(const Stage &stage, const ScalableOptions &options)
         for (const LayerSpec &layerDef : kLayerSpecs)
             drawLayer(painter, stage.layer(layerDef.id));
         drawSignBoard(painter, stage.signBoard());
-    }
-    {
-        QPainter painter(&image);
-        painter.drawImage(0, 0, avatar);
     }
     if (options.framing == Framing::Round) {
         // Everything outside the inscribed circle goes, with a smooth edge.

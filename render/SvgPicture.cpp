@@ -389,11 +389,15 @@ private:
                                  QStringLiteral("url(#%1box)").arg(prefix));
     }
 
-    // The pixels a stage area takes in the picture.
-    QSizeF devicePixels(const QSizeF &stageSize) const
+    // Where an area of a box at `corner` (in stage pixels) lies in the
+    // picture, in its pixels, as renderScalable's painter maps it.
+    QRectF devicePixels(const QPointF &corner, const QRectF &area) const
     {
-        return {stageSize.width() * m_size.width() / m_area.width(),
-                stageSize.height() * m_size.height() / m_area.height()};
+        QTransform toPicture;
+        toPicture.scale(m_size.width() / m_area.width(), m_size.height() / m_area.height());
+        toPicture.translate(-m_area.x(), -m_area.y());
+        toPicture.translate(corner.x(), corner.y());
+        return toPicture.mapRect(area);
     }
 
     void writeLayer(const Layer &layer, const QString &prefix)
@@ -412,7 +416,7 @@ private:
             const ColourRule rule =
                 layer.colour().isValid()
                     ? drawingColourRule(
-                          rasterOfDrawing(svg, drawingPixels(devicePixels(target.size()))),
+                          rasterOfDrawing(svg, devicePixels(QPointF(box.left, box.top), target)),
                           layer.colour())
                     : ColourRule(QImage(), 0, QColor());
             drawn = copyDrawing(svg, target, prefix, rule);

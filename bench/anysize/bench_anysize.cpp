@@ -32,9 +32,9 @@ int main(int argc, char **argv)
         QImage picture;
         const double draw = medianMs([&] { picture = renderScalable(renderer.stage(), options); });
         const double png = medianMs([&] {
-            sink = sink + exportScalable(picture, renderer.design(), ExportFormat::Png,
-                                         options.background)
-                              .size();
+            sink = sink +
+                   exportScalable(picture, renderer.design(), ExportFormat::Png, options.background)
+                       .size();
         });
         const double both = medianMs(
             [&] { sink = sink + renderer.scalableFile(options, ExportFormat::Png).size(); });
