@@ -92,6 +92,21 @@ void TestExportDialog::savesTheAvatarAsItIsNow()
     s.desktop.answers = {QString()};
     s.click(dialog, "exportSave");
     QCOMPARE(s.desktop.pictureDialog.value(0), QFileInfo(path).absolutePath());
+
+    // The same avatar as an SVG picture, which opens again as the design.
+    s.in<QComboBox>(dialog, "exportFormat")->setCurrentIndex(6);
+    QCOMPARE(dialog.format(), ExportFormat::Svg);
+    const QString svg = QDir::current().absoluteFilePath(QStringLiteral("images/rond.svg"));
+    s.desktop.answers = {svg};
+    s.click(dialog, "exportSave");
+    QVERIFY(s.desktop.errors.isEmpty());
+    QCOMPARE(s.desktop.pictureDialog.value(1), QStringLiteral("Avatar.svg"));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("<?xml"));
+    QVERIFY(bytes.contains("width=\"512\" height=\"512\""));
+    QCOMPARE(designToJson(readDesignFile(svg)), designToJson(s.editor().design()));
 }
 
 void TestExportDialog::cancelledSaveWritesNothing()
