@@ -5,13 +5,18 @@ head's middle.
 Each design is a function of one eye: its centre x and its side (-1 for the
 eye on the viewer's left, +1 for the other), so that slants mirror while
 highlights stay on the same side for both eyes.
+
+Each design also has a closed form (CLOSED_EYES, drawn as CLOSED_PARTS with
+the same names, written into assets/closed-eyes/), shown instead of the open
+eye while the avatar blinks; its lids are filled with LID, which the program
+replaces with the head's colour.
 """
 
 import math
 
 from .parts import numbered
-from .toolkit import (INK, WHITE, arc_pts, circle, clamp_pts, ellipse, f, group, heart_d, line, oval_pts,
-                      path, poly, pts_d, star_points, turn)
+from .toolkit import (INK, LID, WHITE, arc_pts, circle, clamp_pts, ellipse, f, group, heart_d, line,
+                      oval_pts, path, poly, pt, pts_d, rect, star_points, trace, turn)
 
 # Eye centres: 35 px either side of x 83, half a pixel left of the head's middle.
 EYE_L, EYE_R, EYE_Y = 48, 118, 18
@@ -41,9 +46,14 @@ def eye_bean(cx, side):
             circle(cx + 2.5, EYE_Y + 7, 1.8, WHITE, None)]
 
 
-def eye_bored(cx, side):
+def bored_shape(cx, side):
+    """The bored eye's heavy lid line y(x) and the white below it."""
     lid = lambda x: EYE_Y - 1 + 0.08 * (x - cx) * side
-    white = clamp_pts(oval_pts(cx, EYE_Y + 2, 15, 13), top=lid)
+    return lid, clamp_pts(oval_pts(cx, EYE_Y + 2, 15, 13), top=lid)
+
+
+def eye_bored(cx, side):
+    lid, white = bored_shape(cx, side)
     pupil = clamp_pts(oval_pts(cx + 1, EYE_Y + 5, 6.5, 6.5, 32), top=lid)
     return [path(pts_d(white, True), WHITE, None),
             path(pts_d(pupil, True), INK, None),
@@ -51,10 +61,16 @@ def eye_bored(cx, side):
             line(cx - 16, lid(cx - 16), cx + 16, lid(cx + 16), INK, 4.5)]
 
 
+def angry_shape(cx, side):
+    """The angry eye's frowning lid line y(x), sloping down towards the
+    head's middle, and the white below it."""
+    lid = lambda x: EYE_Y - 6 + 0.55 * (x - cx) * -side
+    return lid, clamp_pts(oval_pts(cx, EYE_Y + 1, 15, 15), top=lid)
+
+
 def eye_angry(cx, side):
     inward = -side
-    lid = lambda x: EYE_Y - 6 + 0.55 * (x - cx) * inward
-    white = clamp_pts(oval_pts(cx, EYE_Y + 1, 15, 15), top=lid)
+    lid, white = angry_shape(cx, side)
     pupil = clamp_pts(oval_pts(cx + 2 * inward, EYE_Y + 5, 6.5, 6.5, 32), top=lid)
     return [path(pts_d(white, True), WHITE, None),
             path(pts_d(pupil, True), "#c0201a", None),
@@ -145,9 +161,14 @@ def eye_dizzy(cx, side):
     return [circle(cx, EYE_Y, 15.5, WHITE), path(pts_d(pts), "none", INK, 2.6)]
 
 
-def eye_side(cx, side):
+def side_shape(cx, side):
+    """The side glance's flat lid line y(x) and the white below it."""
     lid = lambda x: EYE_Y - 5
-    white = clamp_pts(oval_pts(cx, EYE_Y + 1, 16, 14), top=lid)
+    return lid, clamp_pts(oval_pts(cx, EYE_Y + 1, 16, 14), top=lid)
+
+
+def eye_side(cx, side):
+    lid, white = side_shape(cx, side)
     pupil = clamp_pts(oval_pts(cx + 8, EYE_Y + 2, 6.5, 6.5, 32), top=lid)
     return [path(pts_d(white, True), WHITE, None),
             path(pts_d(pupil, True), INK, None),
@@ -162,11 +183,15 @@ def eye_googly(cx, side):
             sparkle(cx + 7.5 * inward - 2, EYE_Y, 1.8)]
 
 
+def cat_d(cx):
+    """The cat eye's almond, before it is turned."""
+    return (f"M{f(cx - 17)} {f(EYE_Y)} Q{f(cx)} {f(EYE_Y - 24)} {f(cx + 17)} {f(EYE_Y)} "
+            f"Q{f(cx)} {f(EYE_Y + 24)} {f(cx - 17)} {f(EYE_Y)} Z")
+
+
 def eye_cat(cx, side):
     rot = 12 * side
-    d = (f"M{f(cx - 17)} {f(EYE_Y)} Q{f(cx)} {f(EYE_Y - 24)} {f(cx + 17)} {f(EYE_Y)} "
-         f"Q{f(cx)} {f(EYE_Y + 24)} {f(cx - 17)} {f(EYE_Y)} Z")
-    return [group([path(d, "#b8e03a", INK, 3),
+    return [group([path(cat_d(cx), "#b8e03a", INK, 3),
                    ellipse(cx, EYE_Y, 2.8, 10, INK, None),
                    circle(cx - 6, EYE_Y - 4, 2, WHITE, None)],
                   turn(rot, cx, EYE_Y))]
@@ -187,3 +212,232 @@ EYES = [eye_round, eye_dot, eye_bean, eye_bored, eye_angry, eye_happy, eye_cross
 
 
 PARTS = numbered("Oe", "Oe", [lambda one=one: pair(one) for one in EYES])
+
+
+# --------------------------------------------------------------------------
+# Closed eyes
+# --------------------------------------------------------------------------
+#
+# Each closed eye is drawn instead of its open eye while the avatar blinks.
+# A lid filled with LID (which the program turns into the head's colour)
+# covers everything the open eye draws, outlined as the open eye is; across
+# it runs the seam where the lids meet, with lashes at the outer corner for
+# the eyes that have lashes or a lid line. Marks that already look shut stay
+# as they are, over a patch of lid.
+
+SEAM = 4      # width of the line where the lids meet
+LASH = 3      # width of a lash
+
+
+def curve(cx, y, sag, tilt=0.0):
+    """The line y(x) through (cx, y), sloping by tilt and bending up by sag
+    at 17 px either side, so its middle hangs lowest."""
+    return lambda x: y + tilt * (x - cx) - sag * ((x - cx) / 17) ** 2
+
+
+def bend(x0, x1, y_of, sw=SEAM):
+    """The line y_of(x) (a curve() or any other parabola) from x0 to x1,
+    written as the quadratic curve it is."""
+    xm = (x0 + x1) / 2
+    ctrl = (xm, 2 * y_of(xm) - (y_of(x0) + y_of(x1)) / 2)
+    return trace(f"M{pt((x0, y_of(x0)))} Q{pt(ctrl)} {pt((x1, y_of(x1)))}", INK, sw)
+
+
+def inside(outline, p):
+    """Whether the point p lies inside the closed outline (a list of points)."""
+    x, y = p
+    hit = False
+    for (x0, y0), (x1, y1) in zip(outline, outline[1:] + outline[:1]):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            hit = not hit
+    return hit
+
+
+def span(outline, cx, y_of):
+    """The x range, about cx, over which the line y_of(x) stays inside the
+    outline, each end found to a hundredth of a pixel."""
+    def edge(step):
+        a, b = cx, cx + step
+        while inside(outline, (b, y_of(b))):
+            a, b = b, b + step
+        for _ in range(20):
+            m = (a + b) / 2
+            a, b = (m, b) if inside(outline, (m, y_of(m))) else (a, m)
+        return a
+    return edge(-1), edge(1)
+
+
+def seam(outline, cx, y_of, sw=SEAM, inset=1.2):
+    """The seam along y_of(x) from one side of the lid's outline to the
+    other, and its two ends' x. It stops inset px short of the outline's
+    middle so that its round ends stay within the outline."""
+    x0, x1 = span(outline, cx, y_of)
+    x0, x1 = x0 + inset, x1 - inset
+    return bend(x0, x1, y_of, sw), (x0, x1)
+
+
+def lashes(y_of, ends, side, angles=(-20, 25), length=6):
+    """Lashes fanning out from the seam's outer end (the one on the eye's
+    side), at the given angles in degrees below the horizontal."""
+    x = ends[1] if side > 0 else ends[0]
+    y = y_of(x)
+    return [line(x, y, x + side * length * math.cos(math.radians(a)), y + length * math.sin(math.radians(a)),
+                 INK, LASH) for a in angles]
+
+
+def dome(arc, sw):
+    """The lid behind an arc drawn sw wide: the area the arc closes on,
+    grown by the arc's half width so that it hides the arc too."""
+    return path(pts_d(arc, True), LID, LID, sw)
+
+
+def cubic_pts(d, steps=12):
+    """Points along a path made of one M and C segments only."""
+    nums = [float(v) for v in d.replace("M", " ").replace("C", " ").replace("Z", " ").split()]
+    p = list(zip(nums[0::2], nums[1::2]))
+    out = []
+    for i in range(0, len(p) - 1, 3):
+        p0, p1, p2, p3 = p[i:i + 4]
+        for j in range(steps):
+            t = j / steps
+            u = 1 - t
+            out.append(tuple(u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * e
+                             for a, b, c, e in zip(p0, p1, p2, p3)))
+    return out
+
+
+def closed_round(cx, side):
+    s, _ = seam(oval_pts(cx, EYE_Y, 14.5, 14.5), cx, curve(cx, EYE_Y + 5, 4.5))
+    return [circle(cx, EYE_Y, 14.5, LID), s]
+
+
+def closed_dot(cx, side):
+    # no outline to follow: a bare patch of lid, and the seam is the eye
+    return [ellipse(cx, EYE_Y, 7.5, 10, LID, None),
+            bend(cx - 7, cx + 7, curve(cx, EYE_Y + 3, 3 * (17 / 7) ** 2))]
+
+
+def closed_bean(cx, side):
+    return [ellipse(cx, EYE_Y, 9, 16.5, LID, None),
+            bend(cx - 8.5, cx + 8.5, curve(cx, EYE_Y + 4.5, 4 * (17 / 8.5) ** 2), 4.5)]
+
+
+def closed_bored(cx, side):
+    lid, white = bored_shape(cx, side)
+    # low and flat, along the heavy lid
+    s, _ = seam(white, cx, curve(cx, EYE_Y + 9, 1.5, 0.08 * side))
+    return [path(pts_d(white, True), LID, INK, 3), s,
+            line(cx - 16, lid(cx - 16), cx + 16, lid(cx + 16), INK, 4.5)]
+
+
+def closed_angry(cx, side):
+    lid, white = angry_shape(cx, side)
+    # slanted like the frowning lid
+    s, _ = seam(white, cx, curve(cx, EYE_Y + 6, 1, -0.4 * side))
+    return [path(pts_d(white, True), LID, INK, 3), s,
+            line(cx - 16, lid(cx - 16), cx + 16, lid(cx + 16), INK, 4.5)]
+
+
+def closed_happy(cx, side):
+    # already shut
+    arc = arc_pts(cx, EYE_Y + 8, 12.5, 12, 195, 345)
+    return [dome(arc, 5)] + eye_happy(cx, side)
+
+
+def closed_cross(cx, side):
+    # already shut
+    return [rect(cx - 10, EYE_Y - 10, 20, 20, LID, None)] + eye_cross(cx, side)
+
+
+def closed_star(cx, side):
+    star = star_points(cx, EYE_Y + 1, 17, 7.5)
+    tip_x, tip_y = star[2]                     # the right-hand point
+    s, _ = seam(star, cx, curve(cx, tip_y + 6.5, 6.5 * (17 / (tip_x - cx)) ** 2))
+    return [poly(star, LID, INK, 2.5), s]
+
+
+def closed_friendly(cx, side):
+    y_of = curve(cx, EYE_Y + 6, 5.5)
+    s, ends = seam(oval_pts(cx, EYE_Y, 13.5, 16), cx, y_of)
+    return [ellipse(cx, EYE_Y, 13.5, 16, LID), s] + lashes(y_of, ends, side)
+
+
+def closed_heart(cx, side):
+    d = heart_d(cx, EYE_Y + 1, 17)
+    y_of = curve(cx, EYE_Y + 7, 7)
+    s, ends = seam(cubic_pts(d), cx, y_of)
+    return [path(d, LID, INK, 2.5), s] + lashes(y_of, ends, side)
+
+
+def closed_sleepy(cx, side):
+    # already shut
+    return [dome(arc_pts(cx, EYE_Y - 4, 13, 11, 20, 160), 4.5)] + eye_sleepy(cx, side)
+
+
+def closed_wink(cx, side):
+    if side < 0:
+        return closed_friendly(cx, side)
+    # the winking eye is already shut
+    return [dome(arc_pts(cx, EYE_Y + 9, 12.5, 11, 200, 340), 5)] + eye_wink(cx, side)
+
+
+def closed_anime(cx, side):
+    # the heavy upper lash line and its flick stay; the seam is curved and
+    # as heavy as they are
+    y_of = curve(cx, EYE_Y + 9, 9)
+    s, ends = seam(oval_pts(cx, EYE_Y + 1.5, 15, 15), cx, y_of, 5)
+    return ([circle(cx, EYE_Y + 1.5, 15, LID)] + eye_anime(cx, side)[-2:]
+            + [s] + lashes(y_of, ends, side))
+
+
+def closed_tearful(cx, side):
+    y_of = curve(cx, EYE_Y + 2, 4.5)
+    s, ends = seam(oval_pts(cx, EYE_Y - 3, 13.5, 12.5), cx, y_of)
+    # the tear is on the cheek, so it stays
+    return ([ellipse(cx, EYE_Y - 3, 13.5, 12.5, LID), s] + lashes(y_of, ends, side)
+            + eye_tearful(cx, side)[-1:])
+
+
+def closed_surprised(cx, side):
+    s, _ = seam(oval_pts(cx, EYE_Y, 16, 16), cx, curve(cx, EYE_Y + 5, 4.5))
+    return [circle(cx, EYE_Y, 16, LID), s]
+
+
+def closed_dizzy(cx, side):
+    s, _ = seam(oval_pts(cx, EYE_Y, 15.5, 15.5), cx, curve(cx, EYE_Y + 4, 3.5))
+    return [circle(cx, EYE_Y, 15.5, LID), s]
+
+
+def closed_side(cx, side):
+    lid, white = side_shape(cx, side)
+    s, _ = seam(white, cx, curve(cx, EYE_Y + 8, 1.5))
+    return [path(pts_d(white, True), LID, INK, 3), s,
+            line(cx - 17, lid(cx - 17), cx + 17, lid(cx + 17), INK, 4.5)]
+
+
+def closed_googly(cx, side):
+    s, _ = seam(oval_pts(cx, EYE_Y, 16, 16), cx, curve(cx, EYE_Y + 5, 4.5))
+    return [circle(cx, EYE_Y, 16, LID), s]
+
+
+def closed_cat(cx, side):
+    # a contented curve from corner to corner, turned with the almond
+    top = [(cx + 17 - 34 * i / 24, EYE_Y - 48 * (i / 24) * (1 - i / 24)) for i in range(24)]
+    almond = top + [(2 * cx - x, 2 * EYE_Y - y) for x, y in top]
+    s, _ = seam(almond, cx, curve(cx, EYE_Y + 5, 5))
+    return [group([path(cat_d(cx), LID, INK, 3), s], turn(12 * side, cx, EYE_Y))]
+
+
+def closed_squeeze(cx, side):
+    # already shut: the mark stays, over the lid between its arms
+    tip, back = cx - 9 * side, cx + 9 * side
+    return [poly([(back, EYE_Y - 10), (tip, EYE_Y + 1), (back, EYE_Y + 12)], LID, None)] + eye_squeeze(cx, side)
+
+
+CLOSED_EYES = [closed_round, closed_dot, closed_bean, closed_bored, closed_angry, closed_happy,
+               closed_cross, closed_star, closed_friendly, closed_heart, closed_sleepy, closed_wink,
+               closed_anime, closed_tearful, closed_surprised, closed_dizzy, closed_side,
+               closed_googly, closed_cat, closed_squeeze]
+
+
+CLOSED_PARTS = numbered("Oe", "Oe", [lambda one=one: pair(one) for one in CLOSED_EYES])

@@ -16,6 +16,11 @@ import math
 INK = "#1a1a1a"   # outline colour shared by every family
 SW = 3            # default outline width
 WHITE = "#ffffff"
+# Fill of eyelids (the closed eyes). Not a colour of its own but a placeholder:
+# when the program draws a closed eye it replaces exactly this colour with the
+# fill of the head the eyes sit on, recoloured heads included, so the lids
+# always match the skin. No other drawing may use it.
+LID = "#ff00fe"
 
 
 # --------------------------------------------------------------------------
