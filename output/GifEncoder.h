@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "output/AnimationFrame.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -14,5 +16,14 @@ namespace quiro {
 // (alpha 0) are transparent, the others are written opaque. Any other picture
 // is written opaque.
 QByteArray encodeGif(const QImage &image);
+
+// An animated GIF that loops forever. One palette for every frame, made by
+// libimagequant over all of them (so colours do not flicker from frame to
+// frame); a pixel keeps its palette entry while its colour does not change.
+// Each frame after the first stores only the rectangle that changed, with
+// the transparent entry for the pixels it leaves as they are. A pixel less
+// than half opaque is transparent. Delays are rounded to hundredths of a
+// second. No frame, or frames of different sizes, throw QuiroError.
+QByteArray encodeAnimatedGif(const Animation &frames);
 
 } // namespace quiro

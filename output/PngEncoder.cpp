@@ -281,11 +281,11 @@ void zlibCompress(const std::vector<std::uint8_t> &rows, std::vector<std::uint8_
     stream.resize(written);
 }
 
-// Compresses the rows into an IDAT chunk at the end of out. Pictures of many
-// colours (RGB and RGBA, the avatars with their antialiased edges and text)
-// go through our own DEFLATE encoder, made for such rows: at most as large as
-// zlib 9 and optipng -o2 on the avatars we write, in a fraction of the time.
-void appendImageData(QByteArray &out, const PngPixels &png)
+// Compresses the rows. Pictures of many colours (RGB and RGBA, the avatars
+// with their antialiased edges and text) go through our own DEFLATE encoder,
+// made for such rows: at most as large as zlib 9 and optipng -o2 on the
+// avatars we write, in a fraction of the time.
+std::vector<std::uint8_t> compressedRows(const PngPixels &png)
 {
     std::vector<std::uint8_t> stream;
     if (png.colourType == kPngPalette) {
@@ -299,11 +299,69 @@ void appendImageData(QByteArray &out, const PngPixels &png)
             encodeFailure("PNG", QStringLiteral("mémoire insuffisante."));
         }
     }
+    return stream;
+}
+
+// The compressed rows as an IDAT chunk at the end of out.
+void appendImageData(QByteArray &out, const PngPixels &png)
+{
+    const std::vector<std::uint8_t> stream = compressedRows(png);
     const qsizetype start = out.size();
     out.append(8, '\0');
     std::memcpy(out.data() + start + 4, "IDAT", 4);
     out.append(reinterpret_cast<const char *>(stream.data()), qsizetype(stream.size()));
     closeChunk(out, start);
+}
+
+// A rectangle of an animation frame as 8-bit RGB or RGBA rows.
+PngPixels truecolourPixels(const QImage &argb, const QRect &area, bool alpha)
+{
+    PngPixels png;
+    png.width = area.width();
+    png.height = area.height();
+    png.colourType = alpha ? kPngRgba : kPngRgb;
+    const int pixelBytes = alpha ? 4 : 3;
+    const std::size_t rowBytes = std::size_t(png.width) * std::size_t(pixelBytes);
+    std::uint8_t *out = allocateRows(png, rowBytes);
+    for (int y = 0; y < png.height; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(area.top() + y));
+        std::uint8_t *p = out + (rowBytes + 1) * std::size_t(y) + 1;
+        for (int x = 0; x < png.width; ++x) {
+            const QRgb c = row[area.left() + x];
+            *p++ = std::uint8_t(qRed(c));
+            *p++ = std::uint8_t(qGreen(c));
+            *p++ = std::uint8_t(qBlue(c));
+            if (alpha)
+                *p++ = std::uint8_t(qAlpha(c));
+        }
+    }
+    return png;
+}
+
+// The smallest rectangle holding every pixel where two pictures differ;
+// empty when they are the same.
+QRect changedArea(const QImage &before, const QImage &after)
+{
+    int top = -1, bottom = -1, left = after.width(), right = -1;
+    for (int y = 0; y < after.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(before.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(after.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < after.width(); ++x)
+            if (a[x] != b[x]) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        if (first < 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace
@@ -335,6 +393,87 @@ QByteArray encodePng(const QImage &image, const QList<PngText> &texts)
     for (const QByteArray &chunk : textChunks)
         appendChunk(out, "iTXt", chunk);
     appendImageData(out, png);
+    appendChunk(out, "IEND", {});
+    return out;
+}
+
+QByteArray encodeAnimatedPng(const Animation &frames, const QList<PngText> &texts)
+{
+    if (frames.empty() || frames.front().image.isNull())
+        encodeFailure("PNG", QStringLiteral("une animation sans image."));
+    QList<QByteArray> textChunks;
+    for (const PngText &text : texts)
+        textChunks.append(pngTextChunkData(text));
+    const QSize size = frames.front().image.size();
+    std::vector<QImage> pictures;
+    bool alpha = false;
+    for (const AnimationFrame &frame : frames) {
+        if (frame.image.size() != size)
+            encodeFailure("PNG", QStringLiteral("les images d'une animation n'ont pas la même "
+                                                "taille."));
+        // Straight alpha, as PNG stores it.
+        QImage argb = frame.image.convertToFormat(QImage::Format_ARGB32);
+        if (argb.isNull())
+            encodeFailure("PNG", QStringLiteral("mémoire insuffisante."));
+        for (int y = 0; y < argb.height() && !alpha; ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            for (int x = 0; x < argb.width(); ++x)
+                if (qAlpha(row[x]) != 255) {
+                    alpha = true;
+                    break;
+                }
+        }
+        pictures.push_back(std::move(argb));
+    }
+
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header(13, '\0');
+    putBigEndian(header.data(), std::uint32_t(size.width()));
+    putBigEndian(header.data() + 4, std::uint32_t(size.height()));
+    header[8] = 8;
+    header[9] = char(alpha ? kPngRgba : kPngRgb);
+    appendChunk(out, "IHDR", header);
+    // acTL: the number of frames, and 0 plays: forever.
+    QByteArray control(8, '\0');
+    putBigEndian(control.data(), std::uint32_t(frames.size()));
+    appendChunk(out, "acTL", control);
+    for (const QByteArray &chunk : textChunks)
+        appendChunk(out, "iTXt", chunk);
+
+    std::uint32_t sequence = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        QRect area = QRect(QPoint(0, 0), size);
+        if (i > 0) {
+            area = changedArea(pictures[i - 1], pictures[i]);
+            if (area.isEmpty())
+                area = QRect(0, 0, 1, 1); // a frame like the one before: one pixel, again
+        }
+        // fcTL: sequence, size, offset, delay (milliseconds), dispose op 0
+        // (leave the frame as it is) and blend op 0 (its pixels replace the
+        // ones under it, transparency included).
+        QByteArray frameControl(26, '\0');
+        putBigEndian(frameControl.data(), sequence++);
+        putBigEndian(frameControl.data() + 4, std::uint32_t(area.width()));
+        putBigEndian(frameControl.data() + 8, std::uint32_t(area.height()));
+        putBigEndian(frameControl.data() + 12, std::uint32_t(area.left()));
+        putBigEndian(frameControl.data() + 16, std::uint32_t(area.top()));
+        const int delay = std::clamp(frames[i].delayMs, 0, 65535);
+        frameControl[20] = char(delay >> 8);
+        frameControl[21] = char(delay & 0xff);
+        frameControl[22] = char(1000 >> 8);
+        frameControl[23] = char(1000 & 0xff);
+        appendChunk(out, "fcTL", frameControl);
+        const PngPixels png = truecolourPixels(pictures[i], area, alpha);
+        if (i == 0) {
+            appendImageData(out, png);
+            continue;
+        }
+        const std::vector<std::uint8_t> stream = compressedRows(png);
+        QByteArray data(4, '\0');
+        putBigEndian(data.data(), sequence++);
+        data.append(reinterpret_cast<const char *>(stream.data()), qsizetype(stream.size()));
+        appendChunk(out, "fdAT", data);
+    }
     appendChunk(out, "IEND", {});
     return out;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "output/AnimationFrame.h"
 #include "output/PngText.h"
 
 #include <QByteArray>
@@ -18,5 +19,13 @@ namespace quiro {
 // iTXt chunks ahead of the pixels; a bad keyword or a text too long throws
 // QuiroError.
 QByteArray encodePng(const QImage &image, const QList<PngText> &texts = {});
+
+// An animated PNG that loops forever: the first frame is the file's own
+// picture (what a viewer without animation shows), each later one stores only
+// the rectangle where it differs from the frame before. 8-bit RGB, or RGBA
+// when some pixel of some frame is not opaque. The texts go ahead of the
+// pixels, as in encodePng. No frame, or frames of different sizes, throw
+// QuiroError.
+QByteArray encodeAnimatedPng(const Animation &frames, const QList<PngText> &texts = {});
 
 } // namespace quiro

@@ -95,6 +95,69 @@ QByteArray encodeWebp(const QImage &image, std::optional<int> quality, const QBy
     return file;
 }
 
+QByteArray encodeAnimatedWebp(const Animation &frames, std::optional<int> quality,
+                              const QByteArray &design)
+{
+    if (frames.empty() || frames.front().image.isNull())
+        throw QuiroError(kFailed);
+    const QSize size = frames.front().image.size();
+    if (size.width() > WEBP_MAX_DIMENSION || size.height() > WEBP_MAX_DIMENSION)
+        throw QuiroError(kFailed);
+    WebPAnimEncoderOptions options;
+    if (!WebPAnimEncoderOptionsInit(&options))
+        throw QuiroError(kFailed);
+    options.anim_params.loop_count = 0; // forever
+    options.anim_params.bgcolor = 0x00000000;
+    const std::unique_ptr<WebPAnimEncoder, void (*)(WebPAnimEncoder *)> encoder(
+        WebPAnimEncoderNew(size.width(), size.height(), &options), WebPAnimEncoderDelete);
+    WebPConfig config;
+    if (!encoder || !WebPConfigInit(&config))
+        throw QuiroError(kFailed);
+    config.lossless = quality ? 0 : 1;
+    config.quality = quality ? float(*quality) : 75.0f;
+    if (!WebPValidateConfig(&config))
+        throw QuiroError(kFailed);
+    int timestamp = 0;
+    for (const AnimationFrame &frame : frames) {
+        if (frame.image.size() != size)
+            throw QuiroError(kFailed);
+        const QImage rgba = frame.image.convertToFormat(QImage::Format_RGBA8888);
+        WebPPicture picture;
+        if (rgba.isNull() || !WebPPictureInit(&picture))
+            throw QuiroError(kFailed);
+        picture.use_argb = 1;
+        picture.width = size.width();
+        picture.height = size.height();
+        const bool imported =
+            WebPPictureImportRGBA(&picture, rgba.constBits(), int(rgba.bytesPerLine())) != 0;
+        const bool added =
+            imported && WebPAnimEncoderAdd(encoder.get(), &picture, timestamp, &config) != 0;
+        WebPPictureFree(&picture);
+        if (!added)
+            throw QuiroError(kFailed);
+        timestamp += std::max(1, frame.delayMs);
+    }
+    WebPData assembled{nullptr, 0};
+    if (!WebPAnimEncoderAdd(encoder.get(), nullptr, timestamp, nullptr) ||
+        !WebPAnimEncoderAssemble(encoder.get(), &assembled))
+        throw QuiroError(kFailed);
+    const std::unique_ptr<WebPData, void (*)(WebPData *)> owned(&assembled, WebPDataClear);
+    if (design.isEmpty())
+        return QByteArray(reinterpret_cast<const char *>(assembled.bytes),
+                          qsizetype(assembled.size));
+    const std::unique_ptr<WebPMux, void (*)(WebPMux *)> mux(WebPMuxCreate(&assembled, 1),
+                                                            WebPMuxDelete);
+    const QByteArray xmp = xmpOf(design);
+    const WebPData chunk{reinterpret_cast<const uint8_t *>(xmp.constData()), size_t(xmp.size())};
+    WebPData withDesign{nullptr, 0};
+    if (!mux || WebPMuxSetChunk(mux.get(), "XMP ", &chunk, 1) != WEBP_MUX_OK ||
+        WebPMuxAssemble(mux.get(), &withDesign) != WEBP_MUX_OK)
+        throw QuiroError(kFailed);
+    QByteArray file(reinterpret_cast<const char *>(withDesign.bytes), qsizetype(withDesign.size));
+    WebPDataClear(&withDesign);
+    return file;
+}
+
 std::optional<QByteArray> webpDesignChunk(const QByteArray &file)
 {
     // RIFF, the size, WEBP, then chunks: a fourcc, a little-endian size and

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "output/AnimationFrame.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -18,6 +20,13 @@ namespace quiro {
 // throws QuiroError with a French message.
 QByteArray encodeWebp(const QImage &image, std::optional<int> quality = std::nullopt,
                       const QByteArray &design = {});
+
+// An animated WebP that loops forever, by libwebp's animation encoder (which
+// stores each frame as the rectangle that changed): lossless unless a
+// quality asks for the lossy encoding; with the design when one is given.
+// No frame, or frames of different sizes, throw QuiroError.
+QByteArray encodeAnimatedWebp(const Animation &frames, std::optional<int> quality = std::nullopt,
+                              const QByteArray &design = {});
 
 // The design a WebP file carries, or nothing when it has none.
 std::optional<QByteArray> webpDesignChunk(const QByteArray &file);
