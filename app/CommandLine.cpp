@@ -4,6 +4,7 @@
 #include "app/TableTexts.h"
 #include "base/FileName.h"
 #include "output/SizeTable.h"
+#include "render/ExportPicture.h"
 #include "stage/CharacterCount.h"
 #include "stage/Design.h"
 
@@ -106,6 +107,23 @@ struct ProgramOptions
                        "AVIF (par défaut : %1) ; WebP, sans perte sans elle.")
             .arg(kDefaultQuality),
         QStringLiteral("N")};
+    QCommandLineOption animation{
+        QStringLiteral("animation"),
+        QStringLiteral("Une image qui bouge (en .gif, .png ou .webp), une ou plusieurs "
+                       "animations séparées par des virgules : cligne (les yeux), salue (la "
+                       "main), pancarte (elle se balance), saute, alterne (la pancarte montre "
+                       "les lignes 1 et 2 puis 3 et 4)."),
+        QStringLiteral("NOMS")};
+    QCommandLineOption line3{QStringLiteral("line3"),
+                             QStringLiteral("La ligne 3 de la pancarte, pour alterne (%1 "
+                                            "caractères au plus).")
+                                 .arg(kMaxSignLineLength),
+                             QStringLiteral("TEXTE")};
+    QCommandLineOption line4{QStringLiteral("line4"),
+                             QStringLiteral("La ligne 4 de la pancarte, pour alterne (%1 "
+                                            "caractères au plus).")
+                                 .arg(kMaxSignLineLength),
+                             QStringLiteral("TEXTE")};
     QCommandLineOption colour{
         QStringLiteral("colour"),
         QStringLiteral("La couleur d'un élément, par exemple cheveux=#8a5636 ; ÉLÉMENT parmi "
@@ -131,15 +149,15 @@ struct ProgramOptions
 
     QList<QCommandLineOption> all() const
     {
-        return {help,        version, output, design,    word,   line1,      line2,
-                noSign,      noHand,  size,   width,     frame,  background, quality,
-                transparent, colour,  words,  outputDir, format, jobs};
+        return {help,      version,     output, design, word,      line1,  line2,      line3,
+                line4,     noSign,      noHand, size,   width,     frame,  background, quality,
+                animation, transparent, colour, words,  outputDir, format, jobs};
     }
     // The options that only mean something when pictures are made.
     QList<QCommandLineOption> picture() const
     {
-        return {design, word,  line1,      line2,   noSign,      noHand, size,
-                width,  frame, background, quality, transparent, colour};
+        return {design, word,  line1, line2,      line3,   line4,     noSign,      noHand,
+                size,   width, frame, background, quality, animation, transparent, colour};
     }
 };
 
@@ -428,8 +446,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     request.design = parser.value(ours.design);
     if (parser.isSet(ours.word))
         request.word = withoutRawBytes(parser.value(ours.word));
-    const QCommandLineOption *lineOptions[] = {&ours.line1, &ours.line2};
-    for (size_t i = 0; i < 2; ++i) {
+    const QCommandLineOption *lineOptions[] = {&ours.line1, &ours.line2, &ours.line3, &ours.line4};
+    for (size_t i = 0; i < 4; ++i) {
         if (!parser.isSet(*lineOptions[i]))
             continue;
         const QString line = withoutRawBytes(parser.value(*lineOptions[i]));
@@ -440,7 +458,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                   .arg(i + 1)
                                   .arg(characters)
                                   .arg(kMaxSignLineLength));
-        request.lines[i] = line;
+        if (i < 2)
+            request.lines[i] = line;
+        else
+            request.animation.moreLines[i - 2] = line;
     }
     request.noSign = parser.isSet(ours.noSign);
     request.noHand = parser.isSet(ours.noHand);
@@ -513,6 +534,26 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return usageError(QStringLiteral("--quality va avec un format qui perd des détails "
                                              "(.jpg, .webp ou .avif)."));
         request.quality = quality;
+    }
+    if (parser.isSet(ours.animation)) {
+        for (const QString &name : parser.value(ours.animation).split(u',')) {
+            const std::optional<AnimationKind> kind = animationOfName(name.trimmed());
+            if (!kind) {
+                QStringList names;
+                for (const AnimationSpec &spec : kAnimations)
+                    names << QString::fromLatin1(spec.name);
+                return usageError(QStringLiteral("animation « %1 » inconnue pour --animation : "
+                                                 "%2.")
+                                      .arg(name, joinedList(names, QStringLiteral(" ou "))));
+            }
+            if (std::find(request.animation.kinds.begin(), request.animation.kinds.end(), *kind) ==
+                request.animation.kinds.end())
+                request.animation.kinds.push_back(*kind);
+        }
+        if (!isAnimatable(request.format))
+            return usageError(QStringLiteral("--animation fait une image qui bouge : en .gif, "
+                                             ".png ou .webp, pas en .%1.")
+                                  .arg(extensionOf(request.format)));
     }
     for (const QString &value : parser.values(ours.colour)) {
         const QString key = value.section(u'=', 0, 0);

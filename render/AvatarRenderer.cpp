@@ -73,9 +73,10 @@ QByteArray AvatarRenderer::pictureFile(QSize size, ExportFormat format, bool tra
 }
 
 QByteArray AvatarRenderer::scalableFile(const ScalableOptions &options, ExportFormat format,
-                                        std::optional<int> quality) const
+                                        std::optional<int> quality,
+                                        const AnimationChoice &animation) const
 {
-    return exportScalableFile(m_stage, design(), options, format, quality);
+    return exportScalableFile(m_stage, design(), options, format, quality, animation);
 }
 
 Design AvatarRenderer::design() const

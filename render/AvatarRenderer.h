@@ -45,8 +45,10 @@ public:
     QByteArray pictureFile(QSize size, ExportFormat format, bool transparent,
                            std::optional<int> quality = std::nullopt) const;
     // The picture file of the avatar shown at any size (renderScalable).
+    // With an animation, the animated file (GIF, PNG or WebP).
     QByteArray scalableFile(const ScalableOptions &options, ExportFormat format,
-                            std::optional<int> quality = std::nullopt) const;
+                            std::optional<int> quality = std::nullopt,
+                            const AnimationChoice &animation = {}) const;
 
     const Stage &stage() const { return m_stage; }
     Design design() const;

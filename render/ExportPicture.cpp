@@ -87,10 +87,29 @@ QByteArray exportScalable(const QImage &picture, const Design &design, ExportFor
     return encodeImage(flat, format, quality);
 }
 
+bool isAnimatable(ExportFormat format)
+{
+    return format == ExportFormat::Gif || format == ExportFormat::Png ||
+           format == ExportFormat::Webp;
+}
+
 QByteArray exportScalableFile(const Stage &stage, const Design &design,
                               const ScalableOptions &options, ExportFormat format,
-                              std::optional<int> quality)
+                              std::optional<int> quality, const AnimationChoice &animation)
 {
+    if (!animation.isEmpty()) {
+        if (!isAnimatable(format))
+            throw QuiroError(QStringLiteral("Une animation s'écrit en GIF, en PNG ou en WebP, "
+                                            "pas en %1.")
+                                 .arg(extensionOf(format).toUpper()));
+        const Animation frames = renderAnimation(stage, options, animation);
+        if (format == ExportFormat::Gif)
+            return encodeAnimatedGif(frames);
+        if (format == ExportFormat::Webp)
+            return encodeAnimatedWebp(frames, quality, compactDesign(design));
+        return encodeAnimatedPng(
+            frames, {{QByteArray(kDesignKeyword), QString::fromUtf8(compactDesign(design))}});
+    }
     if (format == ExportFormat::Svg)
         return renderSvg(stage, options, compactDesign(design));
     return exportScalable(renderScalable(stage, options), design, format, options.background,

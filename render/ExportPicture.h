@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "render/Animations.h"
 #include "render/ScalableRender.h"
 
 #include "output/DesignFile.h"
@@ -43,8 +44,14 @@ QByteArray exportScalable(const QImage &picture, const Design &design, ExportFor
 // The whole file of the avatar a stage shows, made at any size: an SVG
 // picture drawn by renderSvg, any other format from renderScalable's picture
 // by exportScalable. PNG, WebP and SVG carry the design.
+// With an animation chosen, the animation (GIF, PNG or WebP only: any other
+// format throws QuiroError).
 QByteArray exportScalableFile(const Stage &stage, const Design &design,
                               const ScalableOptions &options, ExportFormat format,
-                              std::optional<int> quality = std::nullopt);
+                              std::optional<int> quality = std::nullopt,
+                              const AnimationChoice &animation = {});
+
+// Whether the format can hold an animation: GIF, PNG and WebP.
+bool isAnimatable(ExportFormat format);
 
 } // namespace quiro

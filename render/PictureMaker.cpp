@@ -70,7 +70,7 @@ public:
                 m_renderer.setElementColour(element.element, QColor(*colour));
         if (m_request.scalable())
             return m_renderer.scalableFile(m_request.scalableOptions(), m_request.format,
-                                           m_request.quality);
+                                           m_request.quality, m_request.animation);
         return m_renderer.pictureFile(kFinalSizes[size_t(m_request.size)], m_request.format,
                                       m_request.transparent, m_request.quality);
     }

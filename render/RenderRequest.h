@@ -3,6 +3,7 @@
 
 #include "output/Encoders.h"
 #include "output/SizeTable.h"
+#include "render/Animations.h"
 #include "render/ScalableRender.h"
 #include "stage/StageTables.h"
 
@@ -36,13 +37,19 @@ struct RenderRequest
     std::optional<Framing> framing;
     std::optional<PictureBackground> background;
     std::optional<int> quality; // the lossy formats' (JPEG, WebP, AVIF)
-    // An SVG picture is always drawn this way: without a width, as wide as
-    // the final size `size` asks for.
-    bool scalable() const { return width || framing || background || format == ExportFormat::Svg; }
+    AnimationChoice animation;  // a moving picture (GIF, PNG, WebP) when not empty
+    // An SVG picture and an animation are always drawn this way: without a
+    // width, as wide as the final size `size` asks for.
+    bool scalable() const
+    {
+        return width || framing || background || format == ExportFormat::Svg ||
+               !animation.isEmpty();
+    }
     ScalableOptions scalableOptions() const
     {
         ScalableOptions options;
-        options.width = width.value_or(format == ExportFormat::Svg && size >= 1 && size <= 4
+        options.width = width.value_or((format == ExportFormat::Svg || !animation.isEmpty()) &&
+                                               size >= 1 && size <= 4
                                            ? kFinalSizes[size_t(size)].width()
                                            : kStageWidth);
         options.framing = framing.value_or(Framing::Portrait);

@@ -6,6 +6,7 @@
 #include "stage/KeyColour.h"
 #include "stage/Recolour.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -90,29 +91,118 @@ void drawBitmap(QPainter &painter, const Layer &layer, const QRectF &target)
     painter.drawImage(target, masked);
 }
 
-void drawLayer(QPainter &painter, const Layer &layer)
+// Where the hand turns as it waves, and where the fist holds the pole (the
+// board and the pole swing about it), as shares of their pictures.
+constexpr QPointF kWrist(0.5, 0.9);
+constexpr QPointF kFist(0.5, 0.79);
+// The lids' placeholder colour in the closed eyes' drawings.
+const QByteArray kLidPlaceholder = "#ff00fe";
+
+QPointF pointIn(const Layer &layer, QPointF share)
+{
+    const QRectF area = layerPictureArea(layer);
+    const Box box = layer.box();
+    return {box.left + area.width() * share.x(), box.top + area.height() * share.y()};
+}
+
+void rotateAbout(QPainter &painter, QPointF pivot, double degrees)
+{
+    if (degrees == 0)
+        return;
+    painter.translate(pivot);
+    painter.rotate(degrees);
+    painter.translate(-pivot);
+}
+
+// The colour of the head the eyes sit on: its own colour when it has one,
+// else its picture's main colour.
+QColor headColour(const Stage &stage)
+{
+    const Layer &head = stage.layer(LayerId::Tete);
+    if (head.colour().isValid())
+        return head.colour();
+    const QColor main = mainColour(head.picture(), head.transparentColor());
+    return main.isValid() ? main : QColor(240, 180, 60);
+}
+
+// The closed form of a stock eye part, its lids in the head's colour; empty
+// for any other part.
+QByteArray closedEyeDrawing(const Layer &eyes, const QColor &head)
+{
+    if (eyes.partName().isNull() || drawingOfLayer(eyes).isEmpty())
+        return {};
+    QFile file(QStringLiteral(":/closed-eyes/%1.svg").arg(eyes.partName().text()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().replace(kLidPlaceholder, head.name(QColor::HexRgb).toLatin1());
+}
+
+// Lids over a picture of the user's own eyes: whatever it draws covered in
+// the head's colour, with a dark seam across its middle.
+void drawLidsOver(QPainter &painter, const Layer &eyes, const QRectF &target, const QColor &head)
+{
+    const QImage masked = clearKeyColour(eyes.picture(), eyes.transparentColor())
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (masked.isNull())
+        throw QuiroError(kNoMemory);
+    QImage lids = masked;
+    const QRect drawn = drawnBounds(eyes.picture(), eyes.transparentColor());
+    {
+        QPainter p(&lids);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(lids.rect(), head);
+        p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(26, 26, 26), std::max(1.0, drawn.height() / 8.0)));
+        p.drawLine(QPointF(drawn.left(), drawn.center().y()),
+                   QPointF(drawn.right() + 1, drawn.center().y()));
+    }
+    painter.drawImage(target, lids);
+}
+
+void drawLayer(QPainter &painter, const Stage &stage, const Layer &layer, const Pose &pose)
 {
     if (!layerIsDrawn(layer))
         return;
     const Box box = layer.box();
     painter.save();
+    if (layer.id() == LayerId::Main)
+        rotateAbout(painter, pointIn(layer, kWrist), pose.handAngle);
+    if (layer.id() == LayerId::P2)
+        rotateAbout(painter, pointIn(layer, kFist), pose.signAngle);
     painter.translate(box.left, box.top);
     painter.setClipRect(QRect(0, 0, box.width, box.height), Qt::IntersectClip);
     const QRectF target = layerPictureArea(layer);
-    const QByteArray svg = drawingOfLayer(layer);
+    QByteArray svg = drawingOfLayer(layer);
+    QColor colour = layer.colour();
+    bool lidsOver = false;
+    if (pose.eyesClosed && layer.id() == LayerId::Oe) {
+        const QByteArray closed = closedEyeDrawing(layer, headColour(stage));
+        // Closed, the eyes show lids and lashes only: nothing takes the eyes' colour.
+        if (!closed.isEmpty()) {
+            svg = closed;
+            colour = QColor();
+        } else {
+            lidsOver = true;
+        }
+    }
     // A drawing that cannot be read leaves the part to its bitmap.
     if (svg.isEmpty() || !QSvgRenderer(svg).isValid())
         drawBitmap(painter, layer, target);
     else
-        drawDrawing(painter, svg, target, layer.colour());
+        drawDrawing(painter, svg, target, colour);
+    if (lidsOver)
+        drawLidsOver(painter, layer, target, headColour(stage));
     painter.restore();
 }
 
-void drawSignBoard(QPainter &painter, const SignBoard &board)
+void drawSignBoard(QPainter &painter, const Stage &stage, const Pose &pose)
 {
+    const SignBoard &board = stage.signBoard();
     if (!board.visible())
         return;
     painter.save();
+    rotateAbout(painter, pointIn(stage.layer(LayerId::P2), kFist), pose.signAngle);
     painter.translate(board.left(), board.top());
     const QRectF boardBox(0, 0, kSignBoardBox.width, kSignBoardBox.height);
     painter.setClipRect(boardBox, Qt::IntersectClip);
@@ -122,7 +212,10 @@ void drawSignBoard(QPainter &painter, const SignBoard &board)
     else
         painter.fillRect(boardBox, QColor(160, 200, 120));
     // The lines as outlines at the picture's scale, in the stage's fonts.
-    board.paintLines(painter);
+    if (pose.lines)
+        SignBoard::paintLines(painter, *pose.lines);
+    else
+        board.paintLines(painter);
     painter.restore();
 }
 
@@ -189,7 +282,7 @@ QSize scalableSize(const ScalableOptions &options)
     return {width, std::max(1, int(std::lround(double(width) * kStageHeight / kStageWidth)))};
 }
 
-QImage renderScalable(const Stage &stage, const ScalableOptions &options)
+QImage renderScalable(const Stage &stage, const ScalableOptions &options, const Pose &pose)
 {
     const QSize size = scalableSize(options);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -208,9 +301,17 @@ QImage renderScalable(const Stage &stage, const ScalableOptions &options)
         // Nothing outside the stage: a square reaching beyond it shows the
         // background there, as the stage would.
         painter.setClipRect(QRectF(0, 0, kStageWidth, kStageHeight));
+        if (pose.hop != 0 || pose.squashX != 1 || pose.squashY != 1) {
+            // The feet stay on the ground line while the figure squashes.
+            const QPointF feet(kStageWidth / 2.0, kStageHeight);
+            painter.translate(feet);
+            painter.scale(pose.squashX, pose.squashY);
+            painter.translate(-feet);
+            painter.translate(0, -pose.hop);
+        }
         for (const LayerSpec &layerDef : kLayerSpecs)
-            drawLayer(painter, stage.layer(layerDef.id));
-        drawSignBoard(painter, stage.signBoard());
+            drawLayer(painter, stage, stage.layer(layerDef.id), pose);
+        drawSignBoard(painter, stage, pose);
     }
     if (options.framing == Framing::Round) {
         // Everything outside the inscribed circle goes, with a smooth edge.

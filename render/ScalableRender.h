@@ -6,6 +6,10 @@
 #include <QColor>
 #include <QImage>
 #include <QRectF>
+#include <QString>
+
+#include <array>
+#include <optional>
 
 namespace quiro {
 
@@ -45,6 +49,20 @@ struct ScalableOptions
 inline constexpr int kMinScalableWidth = 16;
 inline constexpr int kMaxScalableWidth = 4096;
 
+// How the figure stands in one frame of an animation; the default is the
+// avatar as the stage shows it.
+struct Pose
+{
+    double handAngle = 0; // degrees clockwise, the hand about its wrist
+    double signAngle = 0; // degrees clockwise, the board and its pole about the fist
+    double hop = 0;       // stage pixels, the whole figure up
+    double squashX = 1;   // the whole figure scaled about its feet
+    double squashY = 1;
+    bool eyesClosed = false;                     // the eyes drawn closed, lids in the head's colour
+    std::optional<std::array<QString, 2>> lines; // on the board instead of its own
+    bool operator==(const Pose &) const = default;
+};
+
 // Fills a picture with a background.
 void fillPictureBackground(QImage &image, const PictureBackground &background);
 
@@ -61,6 +79,7 @@ QSize scalableSize(const ScalableOptions &options);
 // first, then scaled smoothly), colours and the sign's text as on the stage.
 // Premultiplied ARGB; transparent only where the background is (and, when
 // round, outside the circle). Throws QuiroError when memory runs out.
-QImage renderScalable(const Stage &stage, const ScalableOptions &options);
+// `pose` moves parts of the figure for an animation's frame.
+QImage renderScalable(const Stage &stage, const ScalableOptions &options, const Pose &pose = {});
 
 } // namespace quiro

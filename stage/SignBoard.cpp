@@ -92,15 +92,20 @@ std::array<LineStyle, 2> lineStyles()
 
 void SignBoard::paintLines(QPainter &painter) const
 {
+    paintLines(painter, m_lines);
+}
+
+void SignBoard::paintLines(QPainter &painter, const std::array<QString, 2> &lines)
+{
     painter.save();
     painter.setPen(Qt::black);
     const auto styles = lineStyles();
-    for (size_t i = 0; i < m_lines.size(); ++i) {
+    for (size_t i = 0; i < lines.size(); ++i) {
         painter.save();
         painter.setClipRect(styles[i].box, Qt::IntersectClip);
         painter.setFont(styles[i].font);
         painter.drawText(styles[i].box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         m_lines[i]);
+                         lines[i]);
         painter.restore();
     }
     painter.restore();

@@ -44,6 +44,8 @@ public:
     // Draws the two lines alone, black, each cut to its box, in the board's
     // coordinates: over the board picture, at any scale the painter has.
     void paintLines(QPainter &painter) const;
+    // The same, with other lines in the board's place.
+    static void paintLines(QPainter &painter, const std::array<QString, 2> &lines);
 
     // One line as paintLines draws it, as an outline: for a picture that must
     // look the same where our fonts are missing.

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "output/AnimationFrame.h"
+#include "render/ScalableRender.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace quiro {
+
+// Short loops that move the avatar, alone or together. Every animation runs
+// on ticks of kAnimationTickMs (12.5 frames a second); its loop lasts
+// `periodTicks`, and the loop of several together lasts the longest of
+// theirs (each period divides the longest one). Ticks that show the same
+// pose make one frame.
+enum class AnimationKind
+{
+    Blink,          // the eyes close for two ticks at the end of 3.2 s
+    Wave,           // the hand turns back and forth about its wrist, 0.8 s
+    SwingSign,      // the board and its pole swing about the fist, 1.6 s
+    Hop,            // the whole figure hops, with a squash on landing, 1.6 s
+    AlternateLines, // the board shows lines 1 and 2, then 3 and 4, 1.6 s each
+};
+
+struct AnimationSpec
+{
+    AnimationKind kind;
+    const char *name; // on the command line and in designs
+    int periodTicks;
+};
+
+inline constexpr int kAnimationTickMs = 80;
+
+inline constexpr std::array<AnimationSpec, 5> kAnimations{{
+    {AnimationKind::Blink, "cligne", 40},
+    {AnimationKind::Wave, "salue", 10},
+    {AnimationKind::SwingSign, "pancarte", 20},
+    {AnimationKind::Hop, "saute", 20},
+    {AnimationKind::AlternateLines, "alterne", 40},
+}};
+
+std::optional<AnimationKind> animationOfName(const QString &name);
+
+// What to animate: the animations (none: a still picture) and the board's
+// lines 3 and 4, which the alternation shows after lines 1 and 2.
+struct AnimationChoice
+{
+    std::vector<AnimationKind> kinds;
+    std::array<QString, 2> moreLines;
+    bool isEmpty() const { return kinds.empty(); }
+};
+
+// The loop's length in ticks: the longest period of the chosen animations.
+int loopTicks(const AnimationChoice &choice);
+
+// The figure's pose at a tick of the loop; `boardLines` are the board's own
+// lines 1 and 2.
+Pose poseAt(const AnimationChoice &choice, int tick, const std::array<QString, 2> &boardLines);
+
+// The frames of the loop, drawn at the options' size: one per run of ticks
+// with the same pose, its delay the run's length. The first frame is the
+// still picture.
+Animation renderAnimation(const Stage &stage, const ScalableOptions &options,
+                          const AnimationChoice &choice);
+
+} // namespace quiro
