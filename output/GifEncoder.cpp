@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <gif_lib.h>
@@ -287,6 +288,48 @@ void putLoopForever(GifFileType *gif)
         gifFailure(gif->Error);
 }
 
+// The bits GIF's LZW coding takes for a frame's indices (8-bit codes, the
+// code table cleared when full, as giflib writes it): to choose the smaller
+// of two ways of storing a frame without writing both.
+std::size_t lzwBits(const std::vector<GifByteType> &data)
+{
+    constexpr int kClear = 256;
+    constexpr int kFirstFree = 258;
+    constexpr int kMaxCode = 4095;
+    std::unordered_map<std::uint32_t, int> table;
+    table.reserve(4096);
+    int codeSize = 9;
+    int next = kFirstFree;
+    std::size_t bits = codeSize; // the clear code at the start
+    int prefix = -1;
+    for (const GifByteType byte : data) {
+        if (prefix < 0) {
+            prefix = byte;
+            continue;
+        }
+        const std::uint32_t key = std::uint32_t(prefix) << 8 | byte;
+        const auto found = table.find(key);
+        if (found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        bits += codeSize;
+        if (next <= kMaxCode) {
+            table.emplace(key, next++);
+            if (next > (1 << codeSize) && codeSize < 12)
+                ++codeSize;
+        } else {
+            bits += codeSize; // a clear code, and the table starts again
+            table.clear();
+            next = kFirstFree;
+            codeSize = 9;
+        }
+        prefix = byte;
+    }
+    (void)kClear;
+    return bits + 2 * std::size_t(codeSize); // the last code and the end code
+}
+
 QRect boundsOf(const std::vector<bool> &marked, int w, int h)
 {
     int top = -1, bottom = -1, left = w, right = -1;
@@ -426,17 +469,45 @@ QByteArray encodeAnimatedGif(const Animation &frames)
 
     // The indices each frame stores, against what a viewer shows when it
     // comes: the transparent entry wherever that is already right.
+    // Of the two ways to store a frame (the pixels it leaves as they are
+    // transparent, or every pixel of its rectangle as it is), the one LZW
+    // codes smaller: long runs of the transparent entry pay off in some
+    // frames, the picture's own runs in others.
     std::vector<int> shown(count, transparent);
     for (std::size_t f = 0; f < frames.size(); ++f) {
         GifFrame &frame = stored[f];
         frame.delayCs = std::clamp((frames[f].delayMs + 5) / 10, 0, 65535);
-        frame.indices.reserve(std::size_t(frame.area.width()) * frame.area.height());
+        // A third way mixes them: a pixel left as it is continues the run
+        // before it, its own colour or the transparent entry.
+        std::vector<GifByteType> keeping, whole, mixed;
+        bool wholeIsRight = true; // no pixel to clear that is not cleared already
         for (int y = frame.area.top(); y <= frame.area.bottom(); ++y)
             for (int x = frame.area.left(); x <= frame.area.right(); ++x) {
                 const std::size_t i = std::size_t(y) * w + x;
                 const int want = indexed[f][i];
-                frame.indices.push_back(
-                    GifByteType(want == shown[i] || want == transparent ? transparent : want));
+                const bool asItIs = want == shown[i] || want == transparent;
+                keeping.push_back(GifByteType(asItIs ? transparent : want));
+                whole.push_back(GifByteType(want));
+                wholeIsRight = wholeIsRight && (want != transparent || shown[i] == transparent);
+                const bool continuesRun = !mixed.empty() && mixed.back() == want;
+                mixed.push_back(GifByteType(asItIs && !continuesRun ? transparent : want));
+            }
+        std::vector<GifByteType> *best = &keeping;
+        std::size_t bestBits = lzwBits(keeping);
+        for (std::vector<GifByteType> *other : {&mixed, &whole}) {
+            if (other == &whole && !wholeIsRight)
+                continue;
+            const std::size_t bits = lzwBits(*other);
+            if (bits < bestBits) {
+                best = other;
+                bestBits = bits;
+            }
+        }
+        frame.indices = std::move(*best);
+        for (int y = frame.area.top(); y <= frame.area.bottom(); ++y)
+            for (int x = frame.area.left(); x <= frame.area.right(); ++x) {
+                const std::size_t i = std::size_t(y) * w + x;
+                const int want = indexed[f][i];
                 shown[i] = want == transparent && shown[i] != transparent ? shown[i] : want;
             }
         if (frame.disposal == DISPOSE_BACKGROUND)
