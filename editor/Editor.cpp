@@ -74,6 +74,8 @@ Design Editor::editorFields() const
     d.currentElement = m_currentElement;
     d.currentLabel = m_currentLabel;
     d.word = m_word;
+    d.animations = m_animations;
+    d.moreLines = m_moreLines;
     return d;
 }
 
@@ -90,6 +92,8 @@ void Editor::restore(const EditorState &state)
     const Design &d = state.design;
     showStagedDesign(m_stage, state);
     m_word = d.word;
+    m_animations = d.animations;
+    m_moreLines = d.moreLines;
     m_takenOff = d.takenOff;
     m_currentElement = d.currentElement;
     setCurrentLabel(d.currentLabel);
@@ -157,6 +161,8 @@ void Editor::resetEditorFields()
 {
     m_currentElement = Element::Head;
     m_word.clear();
+    m_animations.clear();
+    m_moreLines = {};
     m_held.fill(false);
     m_takenOff.fill(false);
     m_finalSize = kStageSize;

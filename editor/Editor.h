@@ -204,6 +204,10 @@ private:
     std::array<bool, kAvatarElementCount> m_locked{}; // by AvatarElement
     bool m_transparentBackground = false;
     QString m_word;
+    // Kept from an opened design for the next save (the export dialog's
+    // animations are chosen there).
+    std::vector<QString> m_animations;
+    std::array<QString, 2> m_moreLines;
     // The state when the hold under way began.
     std::optional<EditorState> m_holdStart;
 };

@@ -50,6 +50,26 @@ std::optional<AnimationKind> animationOfName(const QString &name)
     return std::nullopt;
 }
 
+AnimationChoice animationOfDesign(const Design &design)
+{
+    AnimationChoice choice;
+    for (const QString &name : design.animations)
+        if (const std::optional<AnimationKind> kind = animationOfName(name))
+            choice.kinds.push_back(*kind);
+    choice.moreLines = design.moreLines;
+    return choice;
+}
+
+std::vector<QString> animationNames(const AnimationChoice &choice)
+{
+    std::vector<QString> names;
+    for (const AnimationKind kind : choice.kinds)
+        for (const AnimationSpec &spec : kAnimations)
+            if (spec.kind == kind)
+                names.push_back(QString::fromLatin1(spec.name));
+    return names;
+}
+
 int loopTicks(const AnimationChoice &choice)
 {
     int ticks = 1;

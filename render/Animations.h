@@ -3,6 +3,7 @@
 
 #include "output/AnimationFrame.h"
 #include "render/ScalableRender.h"
+#include "stage/Design.h"
 
 #include <QString>
 
@@ -35,12 +36,13 @@ struct AnimationSpec
 
 inline constexpr int kAnimationTickMs = 80;
 
+// In the order of kAnimationNames, whose names they take.
 inline constexpr std::array<AnimationSpec, 5> kAnimations{{
-    {AnimationKind::Blink, "cligne", 40},
-    {AnimationKind::Wave, "salue", 10},
-    {AnimationKind::SwingSign, "pancarte", 20},
-    {AnimationKind::Hop, "saute", 20},
-    {AnimationKind::AlternateLines, "alterne", 40},
+    {AnimationKind::Blink, kAnimationNames[0], 40},
+    {AnimationKind::Wave, kAnimationNames[1], 10},
+    {AnimationKind::SwingSign, kAnimationNames[2], 20},
+    {AnimationKind::Hop, kAnimationNames[3], 20},
+    {AnimationKind::AlternateLines, kAnimationNames[4], 40},
 }};
 
 std::optional<AnimationKind> animationOfName(const QString &name);
@@ -53,6 +55,10 @@ struct AnimationChoice
     std::array<QString, 2> moreLines;
     bool isEmpty() const { return kinds.empty(); }
 };
+
+// A design's animations, and the names a design keeps for a choice.
+AnimationChoice animationOfDesign(const Design &design);
+std::vector<QString> animationNames(const AnimationChoice &choice);
 
 // The loop's length in ticks: the longest period of the chosen animations.
 int loopTicks(const AnimationChoice &choice);

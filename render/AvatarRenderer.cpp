@@ -25,6 +25,8 @@ void AvatarRenderer::showDesign(const Design &design)
     m_fields.currentElement = staged.design.currentElement;
     m_fields.currentLabel = staged.design.currentLabel;
     m_fields.word = staged.design.word;
+    m_fields.animations = staged.design.animations;
+    m_fields.moreLines = staged.design.moreLines;
 }
 
 void AvatarRenderer::showDesignFile(const QString &path)
@@ -77,6 +79,17 @@ QByteArray AvatarRenderer::scalableFile(const ScalableOptions &options, ExportFo
                                         const AnimationChoice &animation) const
 {
     return exportScalableFile(m_stage, design(), options, format, quality, animation);
+}
+
+void AvatarRenderer::setAnimation(const AnimationChoice &animation)
+{
+    m_fields.animations = animationNames(animation);
+    m_fields.moreLines = animation.moreLines;
+}
+
+AnimationChoice AvatarRenderer::animation() const
+{
+    return animationOfDesign(m_fields);
 }
 
 Design AvatarRenderer::design() const

@@ -50,6 +50,11 @@ public:
                             std::optional<int> quality = std::nullopt,
                             const AnimationChoice &animation = {}) const;
 
+    // The animations the avatar has (a design's, or set here), kept in its
+    // design.
+    void setAnimation(const AnimationChoice &animation);
+    AnimationChoice animation() const;
+
     const Stage &stage() const { return m_stage; }
     Design design() const;
 

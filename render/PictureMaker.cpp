@@ -68,9 +68,22 @@ public:
         for (const AvatarElementSpec &element : kAvatarElements)
             if (const std::optional<QRgb> colour = m_request.colours[size_t(element.element)])
                 m_renderer.setElementColour(element.element, QColor(*colour));
-        if (m_request.scalable())
-            return m_renderer.scalableFile(m_request.scalableOptions(), m_request.format,
-                                           m_request.quality, m_request.animation);
+        // The request's animation, else the design's; in a format that
+        // cannot move, the still picture.
+        if (!m_request.animation.isEmpty()) {
+            m_renderer.setAnimation(m_request.animation);
+        } else if (!m_request.animation.moreLines[0].isEmpty() ||
+                   !m_request.animation.moreLines[1].isEmpty()) {
+            AnimationChoice withLines = m_renderer.animation();
+            withLines.moreLines = m_request.animation.moreLines;
+            m_renderer.setAnimation(withLines);
+        }
+        const AnimationChoice animation = m_renderer.animation();
+        const bool animated = !animation.isEmpty() && isAnimatable(m_request.format);
+        if (m_request.scalable() || animated)
+            return m_renderer.scalableFile(m_request.scalableOptions(animated), m_request.format,
+                                           m_request.quality,
+                                           animated ? animation : AnimationChoice());
         return m_renderer.pictureFile(kFinalSizes[size_t(m_request.size)], m_request.format,
                                       m_request.transparent, m_request.quality);
     }

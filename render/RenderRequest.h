@@ -45,13 +45,14 @@ struct RenderRequest
         return width || framing || background || format == ExportFormat::Svg ||
                !animation.isEmpty();
     }
-    ScalableOptions scalableOptions() const
+    // `animated`: the picture moves (the request's animation or a design's).
+    ScalableOptions scalableOptions(bool animated = false) const
     {
         ScalableOptions options;
-        options.width = width.value_or((format == ExportFormat::Svg || !animation.isEmpty()) &&
-                                               size >= 1 && size <= 4
-                                           ? kFinalSizes[size_t(size)].width()
-                                           : kStageWidth);
+        options.width =
+            width.value_or((format == ExportFormat::Svg || animated) && size >= 1 && size <= 4
+                               ? kFinalSizes[size_t(size)].width()
+                               : kStageWidth);
         options.framing = framing.value_or(Framing::Portrait);
         if (background)
             options.background = *background;

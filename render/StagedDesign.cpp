@@ -82,6 +82,8 @@ Design designOfStage(const Stage &stage, const Design &others)
             d.colours[size_t(element.element)] = colour.rgb();
     }
     d.word = others.word;
+    d.animations = others.animations;
+    d.moreLines = others.moreLines;
     return d;
 }
 

@@ -166,6 +166,16 @@ QByteArray designToJson(const Design &design)
         root.insert(QStringLiteral("colours"), colours);
     if (!design.word.isEmpty())
         root.insert(QStringLiteral("word"), design.word);
+    if (!design.animations.empty() || !design.moreLines[0].isEmpty() ||
+        !design.moreLines[1].isEmpty()) {
+        QJsonArray names;
+        for (const QString &name : design.animations)
+            names.append(name);
+        root.insert(QStringLiteral("animation"),
+                    QJsonObject{{QStringLiteral("names"), names},
+                                {QStringLiteral("line3"), design.moreLines[0]},
+                                {QStringLiteral("line4"), design.moreLines[1]}});
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -255,6 +265,27 @@ Design designFromJson(const QByteArray &json)
                         .arg(quoted(QStringLiteral("word")))
                         .arg(kMaxWordLength));
         design.word = word.toString();
+    }
+    if (root.contains(QLatin1String("animation"))) {
+        const QString onAnimation = QStringLiteral(" (animation)");
+        const QJsonObject animation = objectField(root, "animation", none);
+        const QJsonValue names = field(animation, "names", onAnimation);
+        if (!names.isArray() || names.toArray().size() > qsizetype(kAnimationNames.size()))
+            invalid(QStringLiteral("le champ %1 doit lister les animations.")
+                        .arg(quoted(QStringLiteral("names"))));
+        for (const QJsonValue &value : names.toArray()) {
+            const QString name = value.toString();
+            const bool known = std::any_of(kAnimationNames.begin(), kAnimationNames.end(),
+                                           [&](const char *n) { return name == QLatin1String(n); });
+            if (!value.isString() || !known)
+                invalid(QStringLiteral("l'animation %1 n'existe pas.").arg(quoted(name.left(80))));
+            if (std::find(design.animations.begin(), design.animations.end(), name) !=
+                design.animations.end())
+                invalid(QStringLiteral("l'animation %1 est donnée deux fois.").arg(quoted(name)));
+            design.animations.push_back(name);
+        }
+        design.moreLines[0] = textField(animation, "line3", onAnimation);
+        design.moreLines[1] = textField(animation, "line4", onAnimation);
     }
     return design;
 }

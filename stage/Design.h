@@ -11,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace quiro {
 
@@ -37,6 +38,10 @@ struct Design
     std::array<std::optional<QRgb>, kAvatarElementCount> colours{};
     // The word the avatar was made from, if it was made from one.
     QString word;
+    // Its animations, by name (kAnimationNames), each once; and the board's
+    // lines 3 and 4, which one of them shows.
+    std::vector<QString> animations;
+    std::array<QString, 2> moreLines;
     friend bool operator==(const Design &, const Design &) = default;
 };
 

@@ -89,6 +89,11 @@ inline constexpr Box kSignBoardBox{16, 0, 329, 58};
 // The longest line the user can type, paste or give on the command line, in
 // characters as read (stage/CharacterCount.h).
 inline constexpr int kMaxSignLineLength = 25;
+
+// The animations an avatar may have, by the names designs and the command
+// line give them (what each does is in render/Animations.h, in this order).
+inline constexpr std::array<const char *, 5> kAnimationNames{
+    {"cligne", "salue", "pancarte", "saute", "alterne"}};
 // Its two lines as the window opens (UTF-8).
 inline constexpr const char *kDefaultSignLines[2] = {"Bienvenue ! sur le forum !!!!",
                                                      "Présentez-vous, Participez."};

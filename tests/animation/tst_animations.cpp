@@ -2,6 +2,7 @@
 // The animations: each one's frames and delays, its first frame the still
 // picture, and the frames changing only where that animation moves
 // something; several together; the command line's --animation.
+#include "base/QuiroError.h"
 #include "output/DesignFile.h"
 #include "render/Animations.h"
 #include "render/AvatarRenderer.h"
@@ -64,6 +65,7 @@ private slots:
     void eachAnimation();
     void severalTogetherShareOneLoop();
     void commandLine();
+    void designsKeepTheirAnimation();
 };
 
 void TestAnimations::eachAnimation_data()
@@ -194,6 +196,42 @@ void TestAnimations::commandLine()
         QVERIFY2(err.section(u'\n', 0, 0).contains("--animation"), qPrintable(err));
     }
     QVERIFY(!QFile::exists("b.gif") && !QFile::exists("b.jpg") && !QFile::exists("b.svg"));
+}
+
+// The animations and lines 3 and 4 go into the design a picture carries; a
+// picture made from that design moves again; a design without them still
+// opens, and one naming an unknown animation, or one twice, is refused.
+void TestAnimations::designsKeepTheirAnimation()
+{
+    WorkingFolder folder;
+    folder.writeAllParts();
+    QString err;
+    QCOMPARE(runProgram({"--animation", "alterne,cligne", "--line3", "Trois", "--line4", "Quatre",
+                         "--size", "4", "--output", "a.webp"},
+                        &err),
+             0);
+    const Design design = readDesignFile(QStringLiteral("a.webp"));
+    QCOMPARE(design.animations, std::vector<QString>({"alterne", "cligne"}));
+    QCOMPARE(design.moreLines, (std::array<QString, 2>{"Trois", "Quatre"}));
+    QCOMPARE(designFromJson(designToJson(design)), design);
+
+    QCOMPARE(runProgram({"--design", "a.webp", "--output", "b.png"}, &err), 0);
+    QFile file(QStringLiteral("b.png"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count("fcTL"), 3); // lines 1-2 open, 3-4 open, 3-4 closed
+    QCOMPARE(readDesignFile(QStringLiteral("b.png")).animations, design.animations);
+
+    Design still = design;
+    still.animations.clear();
+    still.moreLines = {};
+    QVERIFY(!designToJson(still).contains("animation"));
+    QByteArray json = designToJson(design);
+    QVERIFY(json.contains("\"cligne\""));
+    for (const QByteArray &bad : {QByteArray("\"danse\""), QByteArray("\"alterne\"")}) {
+        QByteArray changed = json;
+        changed.replace("\"cligne\"", bad);
+        QVERIFY_THROWS_EXCEPTION(QuiroError, designFromJson(changed));
+    }
 }
 
 QTEST_MAIN(TestAnimations)
