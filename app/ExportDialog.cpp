@@ -6,18 +6,23 @@
 #include "editor/Editor.h"
 #include "editor/Guard.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quiro {
@@ -72,6 +77,12 @@ constexpr FormatChoice kFormatChoices[] = {
 };
 
 const QString kGroup = QStringLiteral("exportDialog/");
+
+// The animations' check boxes, in the order of kAnimations.
+constexpr const char *kAnimationTexts[] = {"Cligne des yeux", "Salue de la main",
+                                           "Balance la pancarte", "Saute",
+                                           "Alterne avec les lignes 3 et 4"};
+static_assert(std::size(kAnimationTexts) == kAnimations.size());
 
 // A grey and white checkerboard, under a transparent preview.
 void drawCheckerboard(QPainter &painter, const QRect &area)
@@ -145,6 +156,33 @@ ExportDialog::ExportDialog(Editor &editor, Desktop &desktop, WindowDialogs &dial
     m_quality->setAccessibleName(QStringLiteral("Qualité"));
     m_quality->setRange(1, 100);
 
+    // The animations, kept in the avatar's design; the preview plays them.
+    auto *animationBox = new QGroupBox(QStringLiteral("Animation"), this);
+    animationBox->setObjectName(QStringLiteral("exportAnimation"));
+    auto *animationGrid = new QGridLayout(animationBox);
+    const AnimationChoice current = m_editor.animation();
+    for (size_t i = 0; i < kAnimations.size(); ++i) {
+        auto *box = new QCheckBox(QString::fromUtf8(kAnimationTexts[i]), animationBox);
+        box->setObjectName(QStringLiteral("exportAnimation_%1").arg(kAnimations[i].name));
+        box->setChecked(std::find(current.kinds.begin(), current.kinds.end(),
+                                  kAnimations[i].kind) != current.kinds.end());
+        connect(box, &QCheckBox::toggled, this, [this] { animationChanged(); });
+        animationGrid->addWidget(box, int(i) / 2, int(i) % 2);
+        m_animationBoxes[i] = box;
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_moreLines[i] = new QLineEdit(current.moreLines[size_t(i)], animationBox);
+        m_moreLines[i]->setObjectName(QStringLiteral("exportLine%1").arg(i + 3));
+        m_moreLines[i]->setMaxLength(kMaxSignLineLength);
+        m_moreLines[i]->setAccessibleName(QStringLiteral("Ligne %1 de la pancarte").arg(i + 3));
+        m_moreLines[i]->setPlaceholderText(QStringLiteral("Ligne %1 de la pancarte").arg(i + 3));
+        connect(m_moreLines[i], &QLineEdit::textChanged, this, [this] { animationChanged(); });
+        animationGrid->addWidget(m_moreLines[i], 3 + i, 0, 1, 2);
+    }
+    m_player = new QTimer(this);
+    m_player->setSingleShot(true);
+    connect(m_player, &QTimer::timeout, this, &ExportDialog::showNextFrame);
+
     auto *form = new QFormLayout;
     // Each label's key (Alt and its underlined letter) goes to its control.
     auto label = [this](const QString &text, QWidget *buddy) {
@@ -193,6 +231,7 @@ ExportDialog::ExportDialog(Editor &editor, Desktop &desktop, WindowDialogs &dial
     columns->addLayout(previewColumn);
     auto *right = new QVBoxLayout;
     right->addLayout(form);
+    right->addWidget(animationBox);
     right->addStretch(1);
     right->addWidget(m_status);
     columns->addLayout(right, 1);
@@ -217,6 +256,22 @@ ScalableOptions ExportDialog::options() const
     options.background.top = m_colours[0];
     options.background.bottom = m_colours[1];
     return options;
+}
+
+AnimationChoice ExportDialog::animation() const
+{
+    AnimationChoice choice;
+    for (size_t i = 0; i < kAnimations.size(); ++i)
+        if (m_animationBoxes[i]->isChecked())
+            choice.kinds.push_back(kAnimations[i].kind);
+    choice.moreLines = {m_moreLines[0]->text(), m_moreLines[1]->text()};
+    return choice;
+}
+
+void ExportDialog::animationChanged()
+{
+    m_editor.setAnimation(animation());
+    updatePreview();
 }
 
 ExportFormat ExportDialog::format() const
@@ -257,26 +312,57 @@ void ExportDialog::updatePreview()
     const ScalableOptions chosen = options();
     const QSize size = scalableSize(chosen);
     m_size->setText(QStringLiteral("%1 × %2 pixels").arg(size.width()).arg(size.height()));
+    const AnimationChoice moving = animation();
+    const bool alternates = std::find(moving.kinds.begin(), moving.kinds.end(),
+                                      AnimationKind::AlternateLines) != moving.kinds.end();
+    for (QLineEdit *line : m_moreLines)
+        line->setEnabled(alternates);
+    m_status->setText(!moving.isEmpty() && !isAnimatable(format.format)
+                          ? QStringLiteral("Une image qui bouge s'écrit en GIF, PNG ou WebP ; "
+                                           "en %1, l'image sera fixe.")
+                                .arg(QString::fromLatin1(format.text))
+                          : QString());
+    m_player->stop();
+    m_frames.clear();
     runGuarded(m_desktop, [&] {
         // The same picture at the preview's width: framing, background and
-        // colours as the file will have them.
+        // colours as the file will have them; its frames when it moves.
         ScalableOptions small = chosen;
         small.width = std::min(kPreviewSide, chosen.width);
-        m_preview = m_editor.pictureAtAnySize(small);
-        QPixmap shown(m_previewLabel->size());
-        shown.fill(Qt::transparent);
-        QPainter painter(&shown);
-        const QSize fitted = m_preview.size().scaled(shown.size(), Qt::KeepAspectRatio);
-        const QRect place(
-            QPoint((shown.width() - fitted.width()) / 2, (shown.height() - fitted.height()) / 2),
-            fitted);
-        if (m_preview.hasAlphaChannel())
-            drawCheckerboard(painter, place);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(place, m_preview);
-        painter.end();
-        m_previewLabel->setPixmap(shown);
+        if (!moving.isEmpty() && isAnimatable(format.format))
+            m_frames = m_editor.animationAtAnySize(small);
+        m_preview = m_frames.empty() ? m_editor.pictureAtAnySize(small) : m_frames.front().image;
+        m_shownFrame = 0;
+        showPreviewPicture(m_preview);
+        if (m_frames.size() > 1)
+            m_player->start(m_frames.front().delayMs);
     });
+}
+
+void ExportDialog::showNextFrame()
+{
+    if (m_frames.size() < 2)
+        return;
+    m_shownFrame = (m_shownFrame + 1) % m_frames.size();
+    showPreviewPicture(m_frames[m_shownFrame].image);
+    m_player->start(m_frames[m_shownFrame].delayMs);
+}
+
+void ExportDialog::showPreviewPicture(const QImage &picture)
+{
+    QPixmap shown(m_previewLabel->size());
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    const QSize fitted = picture.size().scaled(shown.size(), Qt::KeepAspectRatio);
+    const QRect place(
+        QPoint((shown.width() - fitted.width()) / 2, (shown.height() - fitted.height()) / 2),
+        fitted);
+    if (picture.hasAlphaChannel())
+        drawCheckerboard(painter, place);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(place, picture);
+    painter.end();
+    m_previewLabel->setPixmap(shown);
 }
 
 void ExportDialog::save()

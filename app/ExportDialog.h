@@ -2,11 +2,15 @@
 #pragma once
 
 #include "output/Encoders.h"
+#include "render/Animations.h"
 #include "render/ScalableRender.h"
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
+class QLineEdit;
+class QTimer;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -33,8 +37,12 @@ public:
     ScalableOptions options() const;
     ExportFormat format() const;
     int quality() const;
-    // The picture the preview shows, at the preview's size.
+    // The animations checked and lines 3 and 4, which go into the design.
+    AnimationChoice animation() const;
+    // The picture the preview shows, at the preview's size; the frames it
+    // plays when the avatar moves.
     const QImage &preview() const { return m_preview; }
+    const Animation &previewFrames() const { return m_frames; }
 
     // The buttons' work: each reports a failure in the error box.
     void save();
@@ -44,6 +52,9 @@ private:
     void chooseColour(int which);
     void showColours();
     void updatePreview();
+    void showPreviewPicture(const QImage &picture);
+    void showNextFrame();
+    void animationChanged();
     void recall();
     void remember() const;
 
@@ -60,6 +71,11 @@ private:
     QLabel *m_previewLabel = nullptr;
     QLabel *m_size = nullptr;
     QLabel *m_status = nullptr;
+    QCheckBox *m_animationBoxes[kAnimations.size()] = {};
+    QLineEdit *m_moreLines[2] = {};
+    QTimer *m_player = nullptr;
+    Animation m_frames;
+    size_t m_shownFrame = 0;
     QImage m_preview;
     QString m_folder;
 };

@@ -379,9 +379,30 @@ QImage Editor::pictureAtAnySize(const ScalableOptions &options) const
     return renderScalable(m_stage, options);
 }
 
+AnimationChoice Editor::animation() const
+{
+    return animationOfDesign(editorFields());
+}
+
+void Editor::setAnimation(const AnimationChoice &animation)
+{
+    m_animations = animationNames(animation);
+    m_moreLines = animation.moreLines;
+}
+
+Animation Editor::animationAtAnySize(const ScalableOptions &options) const
+{
+    return renderAnimation(m_stage, options, animation());
+}
+
 void Editor::writePictureAtAnySize(const QString &path, const ScalableOptions &options,
                                    ExportFormat format, std::optional<int> quality) const
 {
+    if (!animation().isEmpty() && isAnimatable(format)) {
+        writeFileSafely(
+            path, exportScalableFile(m_stage, design(), options, format, quality, animation()));
+        return;
+    }
     writeFileSafely(path, exportScalableFile(m_stage, design(), options, format, quality));
 }
 

@@ -138,9 +138,16 @@ public:
     void saveImage(int sliderPosition, int formatIndex);
     // "Exporter l'image…": the avatar as it is now (not the last snapshot) at
     // any size, as a picture, and written to a file (PNG carrying the design).
+    // In GIF, PNG and WebP the file moves when the avatar has animations.
     QImage pictureAtAnySize(const ScalableOptions &options) const;
     void writePictureAtAnySize(const QString &path, const ScalableOptions &options,
                                ExportFormat format, std::optional<int> quality) const;
+    // The avatar's animations and lines 3 and 4, kept in its design (not an
+    // undo step: they change no picture of the stage).
+    AnimationChoice animation() const;
+    void setAnimation(const AnimationChoice &animation);
+    // The frames of the animation at any size, for a preview.
+    Animation animationAtAnySize(const ScalableOptions &options) const;
     // "Fond transparent (PNG et GIF)": PNG and GIF files and the clipboard's
     // picture are transparent wherever nothing is drawn.
     bool transparentBackground() const { return m_transparentBackground; }

@@ -8,7 +8,11 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowSession.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
 #include <QDir>
 #include <QPushButton>
 #include <QSettings>
@@ -46,6 +50,7 @@ private slots:
     void cancelledSaveWritesNothing();
     void copyAndQuality();
     void remembersItsChoices();
+    void animationPlaysAndGoesIntoTheDesign();
 };
 
 // The file is the avatar with the change made after the last slider report,
@@ -161,6 +166,40 @@ void TestExportDialog::remembersItsChoices()
     QCOMPARE(options.background.bottom, QColor(10, 20, 30));
     QCOMPARE(again.format(), ExportFormat::Jpg);
     QCOMPARE(again.quality(), 55);
+}
+
+// Checking animations plays them in the preview, puts them in the design
+// and makes the saved GIF move; lines 3 and 4 wait for the alternation.
+void TestExportDialog::animationPlaysAndGoesIntoTheDesign()
+{
+    Exporting s;
+    ExportDialog dialog(s.editor(), s.desktop, s.desktop);
+    s.in<QComboBox>(dialog, "exportFormat")->setCurrentIndex(2); // GIF
+    QVERIFY(!s.in<QLineEdit>(dialog, "exportLine3")->isEnabled());
+    QVERIFY(dialog.previewFrames().empty());
+    s.in<QCheckBox>(dialog, "exportAnimation_salue")->setChecked(true);
+    s.in<QCheckBox>(dialog, "exportAnimation_alterne")->setChecked(true);
+    QVERIFY(s.in<QLineEdit>(dialog, "exportLine3")->isEnabled());
+    QTest::keyClicks(s.in<QLineEdit>(dialog, "exportLine3"), QStringLiteral("Trois"));
+    QCOMPARE(dialog.previewFrames().size(), size_t(40));
+    QCOMPARE(dialog.preview(), dialog.previewFrames().front().image);
+    QCOMPARE(s.editor().design().animations, std::vector<QString>({"salue", "alterne"}));
+    QCOMPARE(s.editor().design().moreLines[0], QStringLiteral("Trois"));
+    // The preview moves on by itself.
+    const QImage first = s.in<QLabel>(dialog, "exportPreview")->pixmap().toImage();
+    QTRY_VERIFY(s.in<QLabel>(dialog, "exportPreview")->pixmap().toImage() != first);
+
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("moving.gif"));
+    s.desktop.answers = {path};
+    s.click(dialog, "exportSave");
+    QVERIFY(s.desktop.errors.isEmpty());
+    QImageReader reader(path);
+    QCOMPARE(reader.imageCount(), 40);
+
+    // In JPEG the picture stays still, and the dialog says so.
+    s.in<QComboBox>(dialog, "exportFormat")->setCurrentIndex(1);
+    QVERIFY(dialog.previewFrames().empty());
+    QVERIFY(s.in<QLabel>(dialog, "exportStatus")->text().contains("fixe"));
 }
 
 QTEST_MAIN(TestExportDialog)
