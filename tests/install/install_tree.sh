@@ -26,8 +26,10 @@ done
 pictures=$(grep -o 'src="[^"]*"' share/quiro-avatars/QuiroAvatars.html | sed 's/^src="//; s/"$//')
 [[ -n "$pictures" ]] || fail "the help page shows no picture"
 for picture in $pictures; do
-    [[ "$(identify -format '%m' "share/quiro-avatars/$picture" 2>/dev/null)" == PNG ]] ||
-        fail "help picture $picture missing or not PNG"
+    # A picture that moves is a GIF: the format of its first frame.
+    format=$(identify -format '%m\n' "share/quiro-avatars/$picture" 2>/dev/null | head -n 1)
+    [[ $format == PNG || $format == GIF ]] ||
+        fail "help picture $picture missing or neither PNG nor GIF"
 done
 
 # Desktop entry and AppStream file, named after the program's id.
