@@ -550,6 +550,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 request.animation.kinds.end())
                 request.animation.kinds.push_back(*kind);
         }
+        if (request.width && *request.width > kMaxAnimationWidth)
+            return usageError(QStringLiteral("--animation fait une image de %1 pixels de large "
+                                             "au plus (--width).")
+                                  .arg(kMaxAnimationWidth));
         if (!isAnimatable(request.format))
             return usageError(QStringLiteral("--animation fait une image qui bouge : en .gif, "
                                              ".png ou .webp, pas en .%1.")

@@ -35,6 +35,9 @@ struct AnimationSpec
 };
 
 inline constexpr int kAnimationTickMs = 80;
+// The widest animation: every frame of a loop is held at once, and forty
+// frames 4096 pixels wide would take gigabytes.
+inline constexpr int kMaxAnimationWidth = 1024;
 
 // In the order of kAnimationNames, whose names they take.
 inline constexpr std::array<AnimationSpec, 5> kAnimations{{

@@ -102,6 +102,9 @@ QByteArray exportScalableFile(const Stage &stage, const Design &design,
             throw QuiroError(QStringLiteral("Une animation s'écrit en GIF, en PNG ou en WebP, "
                                             "pas en %1.")
                                  .arg(extensionOf(format).toUpper()));
+        if (scalableSize(options).width() > kMaxAnimationWidth)
+            throw QuiroError(QStringLiteral("Une image qui bouge a %1 pixels de large au plus.")
+                                 .arg(kMaxAnimationWidth));
         const Animation frames = renderAnimation(stage, options, animation);
         if (format == ExportFormat::Gif)
             return encodeAnimatedGif(frames);

@@ -189,9 +189,11 @@ void TestAnimations::commandLine()
     QVERIFY(bytes.indexOf("acTL") > 0 && bytes.indexOf("acTL") < bytes.indexOf("IDAT"));
     QCOMPARE(bytes.count("fcTL"), 40);
     QCOMPARE(QImage(QStringLiteral("a.png")).size(), QSize(115, 128));
-    for (const QStringList &bad : {QStringList{"--animation", "danse", "--output", "b.gif"},
-                                   QStringList{"--animation", "salue", "--output", "b.jpg"},
-                                   QStringList{"--animation", "salue", "--output", "b.svg"}}) {
+    for (const QStringList &bad :
+         {QStringList{"--animation", "danse", "--output", "b.gif"},
+          QStringList{"--animation", "salue", "--output", "b.jpg"},
+          QStringList{"--animation", "salue", "--output", "b.svg"},
+          QStringList{"--animation", "salue", "--width", "1025", "--output", "b.gif"}}) {
         QCOMPARE(runProgram(bad, &err), 2);
         QVERIFY2(err.section(u'\n', 0, 0).contains("--animation"), qPrintable(err));
     }
