@@ -174,13 +174,16 @@ void TestExportDialog::animationPlaysAndGoesIntoTheDesign()
 {
     Exporting s;
     ExportDialog dialog(s.editor(), s.desktop, s.desktop);
+    // Small, so that the loop's forty frames draw quickly, also under the
+    // sanitizers.
+    s.in<QSpinBox>(dialog, "exportWidth")->setValue(64);
     s.in<QComboBox>(dialog, "exportFormat")->setCurrentIndex(2); // GIF
     QVERIFY(!s.in<QLineEdit>(dialog, "exportLine3")->isEnabled());
     QVERIFY(dialog.previewFrames().empty());
     s.in<QCheckBox>(dialog, "exportAnimation_salue")->setChecked(true);
     s.in<QCheckBox>(dialog, "exportAnimation_alterne")->setChecked(true);
     QVERIFY(s.in<QLineEdit>(dialog, "exportLine3")->isEnabled());
-    QTest::keyClicks(s.in<QLineEdit>(dialog, "exportLine3"), QStringLiteral("Trois"));
+    s.in<QLineEdit>(dialog, "exportLine3")->setText(QStringLiteral("Trois"));
     QCOMPARE(dialog.previewFrames().size(), size_t(40));
     QCOMPARE(dialog.preview(), dialog.previewFrames().front().image);
     QCOMPARE(s.editor().design().animations, std::vector<QString>({"salue", "alterne"}));
