@@ -170,13 +170,22 @@ ExportDialog::ExportDialog(Editor &editor, Desktop &desktop, WindowDialogs &dial
         animationGrid->addWidget(box, int(i) / 2, int(i) % 2);
         m_animationBoxes[i] = box;
     }
+    m_typingPause = new QTimer(this);
+    m_typingPause->setSingleShot(true);
+    m_typingPause->setInterval(300);
+    connect(m_typingPause, &QTimer::timeout, this, [this] { updatePreview(); });
     for (int i = 0; i < 2; ++i) {
         m_moreLines[i] = new QLineEdit(current.moreLines[size_t(i)], animationBox);
         m_moreLines[i]->setObjectName(QStringLiteral("exportLine%1").arg(i + 3));
         m_moreLines[i]->setMaxLength(kMaxSignLineLength);
         m_moreLines[i]->setAccessibleName(QStringLiteral("Ligne %1 de la pancarte").arg(i + 3));
         m_moreLines[i]->setPlaceholderText(QStringLiteral("Ligne %1 de la pancarte").arg(i + 3));
-        connect(m_moreLines[i], &QLineEdit::textChanged, this, [this] { animationChanged(); });
+        // Typed lines go into the design at once; the preview, which draws
+        // the whole loop, waits for a pause in the typing.
+        connect(m_moreLines[i], &QLineEdit::textChanged, this, [this] {
+            m_editor.setAnimation(animation());
+            m_typingPause->start();
+        });
         animationGrid->addWidget(m_moreLines[i], 3 + i, 0, 1, 2);
     }
     m_player = new QTimer(this);

@@ -74,6 +74,7 @@ private:
     QCheckBox *m_animationBoxes[kAnimations.size()] = {};
     QLineEdit *m_moreLines[2] = {};
     QTimer *m_player = nullptr;
+    QTimer *m_typingPause = nullptr;
     Animation m_frames;
     size_t m_shownFrame = 0;
     QImage m_preview;
