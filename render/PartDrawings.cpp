@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <mutex>
 
 namespace quiro {
@@ -17,6 +18,14 @@ namespace quiro {
 namespace {
 
 const QString kDrawingFolder = QStringLiteral("Dessins");
+
+// At most `limit` bytes of an open file. QIODevice::read(n) sets aside all n
+// bytes before it reads, so the limit is brought down to what the file holds:
+// every layer of every frame reads its file.
+QByteArray readUpTo(QFile &file, qint64 limit)
+{
+    return file.read(std::clamp(file.size(), qint64(0), limit));
+}
 
 // Set once at start, before any picture is made; read-only afterwards.
 QString &installedFolder()
@@ -39,7 +48,7 @@ QHash<QString, QByteArray> fingerprintsOf(const QString &folder)
     QFile file(folder + QStringLiteral("/empreintes.txt"));
     if (file.open(QIODevice::ReadOnly)) {
         // A few kilobytes; anything longer is not ours.
-        for (const QByteArray &line : file.read(1024 * 1024).split('\n')) {
+        for (const QByteArray &line : readUpTo(file, 1024 * 1024).split('\n')) {
             const QList<QByteArray> fields = line.trimmed().split(' ');
             if (fields.size() == 2)
                 list.insert(QString::fromUtf8(fields[0]), fields[1]);
@@ -74,7 +83,7 @@ QByteArray stockDrawing(const PartName &part, const QByteArray &fileBytes)
     QFile drawing(folder + QLatin1Char('/') + part.text() + QStringLiteral(".svg"));
     if (!drawing.open(QIODevice::ReadOnly))
         return {};
-    return drawing.read(4 * 1024 * 1024);
+    return readUpTo(drawing, 4 * 1024 * 1024);
 }
 
 namespace {
@@ -90,7 +99,7 @@ QByteArray resourceDrawing(const char *name)
 QByteArray partFileBytes(const PartName &part)
 {
     QFile file(resolvePartPath(partFilePath(part)));
-    return file.open(QIODevice::ReadOnly) ? file.read(64 * 1024 * 1024) : QByteArray();
+    return file.open(QIODevice::ReadOnly) ? readUpTo(file, 64 * 1024 * 1024) : QByteArray();
 }
 
 } // namespace
