@@ -540,8 +540,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             const std::optional<AnimationKind> kind = animationOfName(name.trimmed());
             if (!kind) {
                 QStringList names;
-                for (const AnimationSpec &spec : kAnimations)
-                    names << QString::fromLatin1(spec.name);
+                for (const AnimationTiming &row : kAnimations)
+                    names << QString::fromLatin1(row.name);
                 return usageError(QStringLiteral("animation « %1 » inconnue pour --animation : "
                                                  "%2.")
                                       .arg(name, joinedList(names, QStringLiteral(" ou "))));

@@ -50,6 +50,25 @@ struct LiqDeleter
     void operator()(liq_result *p) const { liq_result_destroy(p); }
 };
 
+// The opaque palette entry nearest a colour; -1 when there is none.
+int nearestOpaqueEntry(const liq_palette *palette, QRgb c)
+{
+    int best = -1;
+    int bestDistance = 0;
+    for (unsigned i = 0; i < palette->count; ++i) {
+        const liq_color &e = palette->entries[i];
+        if (e.a != 255)
+            continue;
+        const int dr = e.r - qRed(c), dg = e.g - qGreen(c), db = e.b - qBlue(c);
+        const int distance = dr * dr + dg * dg + db * db;
+        if (best < 0 || distance < bestDistance) {
+            best = int(i);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 // Quantizes a picture of more than 256 colours with libimagequant. Cartoon
 // art is mostly flat areas, which come out exact either way; half-strength
 // dithering smooths the antialiased edges and gradients without speckling the
@@ -133,20 +152,7 @@ void quantizeForGif(const QImage &rgb, const QImage &argb, ExactPalette &out, in
             if (isClear(x, y)) {
                 index = std::uint8_t(transparent);
             } else if (palette->entries[index].a != 255) {
-                const QRgb c = pixels.opaque(x, y);
-                int best = -1;
-                int bestDistance = 0;
-                for (unsigned i = 0; i < palette->count; ++i) {
-                    const liq_color &e = palette->entries[i];
-                    if (e.a != 255)
-                        continue;
-                    const int dr = e.r - qRed(c), dg = e.g - qGreen(c), db = e.b - qBlue(c);
-                    const int distance = dr * dr + dg * dg + db * db;
-                    if (best < 0 || distance < bestDistance) {
-                        best = int(i);
-                        bestDistance = distance;
-                    }
-                }
+                const int best = nearestOpaqueEntry(palette, pixels.opaque(x, y));
                 if (best < 0)
                     encodeFailure("GIF", QStringLiteral("la réduction des couleurs a échoué."));
                 index = std::uint8_t(best);
@@ -416,20 +422,7 @@ QByteArray encodeAnimatedGif(const Animation &frames)
     if (transparent < 0)
         encodeFailure("GIF", QStringLiteral("la réduction des couleurs a perdu la transparence."));
     auto nearestOpaque = [&](const unsigned char *p) {
-        int best = 0;
-        int bestDistance = -1;
-        for (unsigned i = 0; i < palette->count; ++i) {
-            const liq_color &e = palette->entries[i];
-            if (e.a != 255)
-                continue;
-            const int dr = e.r - p[0], dg = e.g - p[1], db = e.b - p[2];
-            const int distance = dr * dr + dg * dg + db * db;
-            if (bestDistance < 0 || distance < bestDistance) {
-                best = int(i);
-                bestDistance = distance;
-            }
-        }
-        return GifByteType(best);
+        return GifByteType(std::max(0, nearestOpaqueEntry(palette, qRgb(p[0], p[1], p[2]))));
     };
     for (std::size_t f = 0; f < frames.size(); ++f) {
         for (std::size_t i = 0; i < count; ++i) {

@@ -34,9 +34,9 @@ bool chosen(const AnimationChoice &choice, AnimationKind kind)
 
 int periodOf(AnimationKind kind)
 {
-    for (const AnimationSpec &spec : kAnimations)
-        if (spec.kind == kind)
-            return spec.periodTicks;
+    for (const AnimationTiming &row : kAnimations)
+        if (row.kind == kind)
+            return row.periodTicks;
     return 1;
 }
 
@@ -44,9 +44,9 @@ int periodOf(AnimationKind kind)
 
 std::optional<AnimationKind> animationOfName(const QString &name)
 {
-    for (const AnimationSpec &spec : kAnimations)
-        if (name == QLatin1String(spec.name))
-            return spec.kind;
+    for (const AnimationTiming &row : kAnimations)
+        if (name == QLatin1String(row.name))
+            return row.kind;
     return std::nullopt;
 }
 
@@ -64,9 +64,9 @@ std::vector<QString> animationNames(const AnimationChoice &choice)
 {
     std::vector<QString> names;
     for (const AnimationKind kind : choice.kinds)
-        for (const AnimationSpec &spec : kAnimations)
-            if (spec.kind == kind)
-                names.push_back(QString::fromLatin1(spec.name));
+        for (const AnimationTiming &row : kAnimations)
+            if (row.kind == kind)
+                names.push_back(QString::fromLatin1(row.name));
     return names;
 }
 

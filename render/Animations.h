@@ -27,7 +27,7 @@ enum class AnimationKind
     AlternateLines, // the board shows lines 1 and 2, then 3 and 4, 1.6 s each
 };
 
-struct AnimationSpec
+struct AnimationTiming
 {
     AnimationKind kind;
     const char *name; // on the command line and in designs
@@ -40,7 +40,7 @@ inline constexpr int kAnimationTickMs = 80;
 inline constexpr int kMaxAnimationWidth = 1024;
 
 // In the order of kAnimationNames, whose names they take.
-inline constexpr std::array<AnimationSpec, 5> kAnimations{{
+inline constexpr std::array<AnimationTiming, 5> kAnimations{{
     {AnimationKind::Blink, kAnimationNames[0], 40},
     {AnimationKind::Wave, kAnimationNames[1], 10},
     {AnimationKind::SwingSign, kAnimationNames[2], 20},
