@@ -34,6 +34,10 @@ cleanup() {
     rm -rf "$config"
 }
 trap cleanup EXIT
+# No session bus: one that cannot be reached fails at once. Without an
+# address, the D-Bus library would start one by forking the test program,
+# whose child can hang for good under the sanitizers before it runs anything.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$config/no-session-bus"
 export DISPLAY="$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
