@@ -2,6 +2,7 @@
 #include "output/GifEncoder.h"
 
 #include "output/EncoderSupport.h"
+#include "output/GifLzw.h"
 
 #include <QByteArray>
 #include <QRect>
@@ -273,67 +274,69 @@ std::vector<unsigned char> rgbaForPalette(const QImage &argb, bool &anyClear)
     return rgba;
 }
 
-// The frame stored in the file: its rectangle, its indices there, and what
-// is done with it before the next frame.
+// The frame stored in the file: its rectangle, its LZW data and the entries
+// it codes, and what is done with it before the next frame.
 struct GifFrame
 {
     QRect area;
-    std::vector<GifByteType> indices;
+    std::vector<std::uint8_t> lzw;
+    int minCodeSize = 8;
+    int transparent = -1;
     int disposal = DISPOSE_DO_NOT;
     int delayCs = 10;
 };
 
-void putLoopForever(GifFileType *gif)
+void putLittle16(QByteArray &out, int v)
 {
-    static const GifByteType netscape[] = "NETSCAPE2.0";
-    static const GifByteType loop[] = {1, 0, 0}; // sub-block 1, 0 repeats: forever
-    if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-        EGifPutExtensionBlock(gif, 11, netscape) == GIF_ERROR ||
-        EGifPutExtensionBlock(gif, 3, loop) == GIF_ERROR ||
-        EGifPutExtensionTrailer(gif) == GIF_ERROR)
-        gifFailure(gif->Error);
+    out.append(char(v & 0xff));
+    out.append(char((v >> 8) & 0xff));
 }
 
-// The bits GIF's LZW coding takes for a frame's indices (8-bit codes, the
-// code table cleared when full, as giflib writes it): to choose the smaller
-// of two ways of storing a frame without writing both.
-std::size_t lzwBits(const std::vector<GifByteType> &data)
+// The whole file: header, screen and global palette, the endless loop, and
+// each frame with its delay, disposal and transparent entry.
+QByteArray writeAnimatedGif(QSize size, const std::vector<GifColorType> &table,
+                            const std::vector<GifFrame> &frames)
 {
-    constexpr int kClear = 256;
-    constexpr int kFirstFree = 258;
-    constexpr int kMaxCode = 4095;
-    std::unordered_map<std::uint32_t, int> table;
-    table.reserve(4096);
-    int codeSize = 9;
-    int next = kFirstFree;
-    std::size_t bits = codeSize; // the clear code at the start
-    int prefix = -1;
-    for (const GifByteType byte : data) {
-        if (prefix < 0) {
-            prefix = byte;
-            continue;
-        }
-        const std::uint32_t key = std::uint32_t(prefix) << 8 | byte;
-        const auto found = table.find(key);
-        if (found != table.end()) {
-            prefix = found->second;
-            continue;
-        }
-        bits += codeSize;
-        if (next <= kMaxCode) {
-            table.emplace(key, next++);
-            if (next > (1 << codeSize) && codeSize < 12)
-                ++codeSize;
-        } else {
-            bits += codeSize; // a clear code, and the table starts again
-            table.clear();
-            next = kFirstFree;
-            codeSize = 9;
-        }
-        prefix = byte;
+    int tableBits = 1;
+    while ((std::size_t(1) << tableBits) < table.size())
+        ++tableBits;
+    QByteArray out;
+    out.append("GIF89a", 6);
+    putLittle16(out, size.width());
+    putLittle16(out, size.height());
+    out.append(char(0x80 | 0x70 | (tableBits - 1))); // a global palette, 8-bit colour
+    out.append(char(0));                             // background entry
+    out.append(char(0));                             // square pixels
+    for (std::size_t i = 0; i < (std::size_t(1) << tableBits); ++i) {
+        const GifColorType c = i < table.size() ? table[i] : GifColorType{0, 0, 0};
+        out.append(char(c.Red));
+        out.append(char(c.Green));
+        out.append(char(c.Blue));
     }
-    (void)kClear;
-    return bits + 2 * std::size_t(codeSize); // the last code and the end code
+    // The application extension that makes viewers loop: 0 repeats, forever.
+    out.append("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    for (const GifFrame &frame : frames) {
+        out.append("\x21\xf9\x04", 3);
+        out.append(char((frame.disposal << 2) | (frame.transparent >= 0 ? 1 : 0)));
+        putLittle16(out, frame.delayCs);
+        out.append(char(std::max(0, frame.transparent)));
+        out.append(char(0));
+        out.append(char(0x2c));
+        putLittle16(out, frame.area.left());
+        putLittle16(out, frame.area.top());
+        putLittle16(out, frame.area.width());
+        putLittle16(out, frame.area.height());
+        out.append(char(0)); // no palette of its own, not interlaced
+        out.append(char(frame.minCodeSize));
+        for (std::size_t at = 0; at < frame.lzw.size(); at += 255) {
+            const std::size_t length = std::min<std::size_t>(255, frame.lzw.size() - at);
+            out.append(char(length));
+            out.append(reinterpret_cast<const char *>(frame.lzw.data() + at), qsizetype(length));
+        }
+        out.append(char(0));
+    }
+    out.append(char(0x3b));
+    return out;
 }
 
 QRect boundsOf(const std::vector<bool> &marked, int w, int h)
@@ -349,6 +352,170 @@ QRect boundsOf(const std::vector<bool> &marked, int w, int h)
                 right = std::max(right, x);
             }
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The palette's entries in the order the file numbers them. A frame after
+// the first codes its pixels with as few bits as its highest entry allows,
+// so the colours the later frames draw come first: level by level (4, 8, ...
+// 128 entries), as many frames as fit below the level, the most changed
+// pixels first or the fewest colours first, whichever fits more changed
+// pixels, have all their colours placed there. The rest follow by how
+// many later frames draw them, then by their share of the later frames and
+// of the first; the clear entry comes last.
+std::vector<int> paletteOrder(const std::vector<std::vector<GifByteType>> &indexed, int entries,
+                              int clear)
+{
+    const std::size_t count = indexed.front().size();
+    std::vector<std::int64_t> drawnLater(std::size_t(entries), 0);
+    std::vector<std::int64_t> inFirst(std::size_t(entries), 0);
+    std::vector<std::int64_t> framesDrawing(std::size_t(entries), 0);
+    for (std::size_t i = 0; i < count; ++i)
+        ++inFirst[indexed[0][i]];
+    struct Drawing
+    {
+        std::vector<bool> colours;
+        int distinct = 0;
+        std::int64_t pixels = 0;
+    };
+    std::vector<Drawing> drawings;
+    for (std::size_t f = 1; f < indexed.size(); ++f) {
+        Drawing d{std::vector<bool>(std::size_t(entries), false)};
+        for (std::size_t i = 0; i < count; ++i) {
+            const int e = indexed[f][i];
+            if (e == indexed[f - 1][i] || e == clear)
+                continue;
+            ++drawnLater[std::size_t(e)];
+            ++d.pixels;
+            if (!d.colours[std::size_t(e)]) {
+                d.colours[std::size_t(e)] = true;
+                ++d.distinct;
+                ++framesDrawing[std::size_t(e)];
+            }
+        }
+        if (d.distinct > 0)
+            drawings.push_back(std::move(d));
+    }
+    auto byUse = [&](int a, int b) {
+        if ((a == clear) != (b == clear))
+            return b == clear;
+        if (framesDrawing[std::size_t(a)] != framesDrawing[std::size_t(b)])
+            return framesDrawing[std::size_t(a)] > framesDrawing[std::size_t(b)];
+        if (drawnLater[std::size_t(a)] != drawnLater[std::size_t(b)])
+            return drawnLater[std::size_t(a)] > drawnLater[std::size_t(b)];
+        return inFirst[std::size_t(a)] > inFirst[std::size_t(b)];
+    };
+    std::stable_sort(drawings.begin(), drawings.end(),
+                     [](const Drawing &a, const Drawing &b) { return a.pixels > b.pixels; });
+
+    // Frames in the order given, each taken whole when its colours still fit
+    // below the level: what is then below it, and the changed pixels of the
+    // frames that fit.
+    auto pack = [&](const std::vector<const Drawing *> &candidates, const std::vector<bool> &placed,
+                    int held, int level, std::int64_t &fitted) {
+        std::vector<bool> below = placed;
+        fitted = 0;
+        for (const Drawing *d : candidates) {
+            if (d->distinct >= level)
+                continue;
+            int added = 0;
+            for (int e = 0; e < entries; ++e)
+                added += d->colours[std::size_t(e)] && !below[std::size_t(e)];
+            if (held + added > level)
+                continue;
+            for (int e = 0; e < entries; ++e)
+                if (d->colours[std::size_t(e)])
+                    below[std::size_t(e)] = true;
+            held += added;
+            fitted += d->pixels;
+        }
+        return below;
+    };
+    std::vector<const Drawing *> largestFirst, fewestColoursFirst;
+    for (const Drawing &d : drawings)
+        largestFirst.push_back(&d);
+    fewestColoursFirst = largestFirst;
+    std::stable_sort(fewestColoursFirst.begin(), fewestColoursFirst.end(),
+                     [](const Drawing *a, const Drawing *b) { return a->distinct < b->distinct; });
+
+    std::vector<int> order;
+    std::vector<bool> placed(std::size_t(entries), false);
+    for (int level = 4; level <= 128; level *= 2) {
+        std::int64_t fittedLargest = 0, fittedFewest = 0;
+        const int held = int(order.size());
+        const std::vector<bool> byLargest = pack(largestFirst, placed, held, level, fittedLargest);
+        const std::vector<bool> byFewest =
+            pack(fewestColoursFirst, placed, held, level, fittedFewest);
+        const std::vector<bool> &below = fittedFewest > fittedLargest ? byFewest : byLargest;
+        std::vector<int> newcomers;
+        for (int e = 0; e < entries; ++e)
+            if (below[std::size_t(e)] && !placed[std::size_t(e)])
+                newcomers.push_back(e);
+        std::stable_sort(newcomers.begin(), newcomers.end(), byUse);
+        for (const int e : newcomers) {
+            order.push_back(e);
+            placed[std::size_t(e)] = true;
+        }
+    }
+    std::vector<int> rest;
+    for (int e = 0; e < entries; ++e)
+        if (!placed[std::size_t(e)])
+            rest.push_back(e);
+    std::stable_sort(rest.begin(), rest.end(), byUse);
+    order.insert(order.end(), rest.begin(), rest.end());
+    return order;
+}
+
+// The shortest LZW coding found for a frame's pixels, trying several ways:
+// the coder choosing pixel by pixel (two ways of settling ties), every pixel
+// left as it is transparent, every one in its colour, and by stretches (a
+// stretch of pixels left as they are that all have one colour goes on in that
+// colour, a stretch of several colours is all transparent, so either way it
+// is one run), each with the table starting again when full or a little
+// before.
+std::vector<std::uint8_t> smallestCoding(const GifPixels &pixels, int minCodeSize)
+{
+    const std::size_t count = pixels.entry.size();
+    GifPixels transparentOnly{pixels.entry, {}};
+    GifPixels inTheirColours{pixels.entry, {}};
+    GifPixels byStretch{pixels.entry, {}};
+    GifPixels choosingInOneColour = pixels;
+    for (std::size_t i = 0; i < count;) {
+        if (pixels.other[i] < 0) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        bool oneColour = true;
+        while (end < count && pixels.other[end] >= 0) {
+            oneColour = oneColour && pixels.other[end] == pixels.other[i];
+            inTheirColours.entry[end] = std::uint8_t(pixels.other[end]);
+            ++end;
+        }
+        for (std::size_t k = i; k < end; ++k) {
+            if (oneColour)
+                byStretch.entry[k] = std::uint8_t(pixels.other[i]);
+            else
+                choosingInOneColour.other[k] = -1;
+        }
+        i = end;
+    }
+    std::vector<std::uint8_t> best;
+    for (const int tableLimit : {4096, 4000}) {
+        const GifLzwWay otherFirst{GifTies::Other, tableLimit};
+        const GifLzwWay entryFirst{GifTies::Entry, tableLimit};
+        const std::pair<GifLzwWay, const GifPixels *> tries[] = {{otherFirst, &pixels},
+                                                                 {entryFirst, &pixels},
+                                                                 {otherFirst, &choosingInOneColour},
+                                                                 {otherFirst, &transparentOnly},
+                                                                 {otherFirst, &inTheirColours},
+                                                                 {otherFirst, &byStretch}};
+        for (const auto &[way, input] : tries) {
+            std::vector<std::uint8_t> lzw = gifLzwCode(*input, minCodeSize, way);
+            if (best.empty() || lzw.size() < best.size())
+                best = std::move(lzw);
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -411,14 +578,10 @@ QByteArray encodeAnimatedGif(const Animation &frames)
             LIQ_OK)
             encodeFailure("GIF", QStringLiteral("la réduction des couleurs a échoué."));
     const liq_palette *palette = liq_get_palette(result.get());
-    std::vector<GifColorType> table(256, GifColorType{0, 0, 0});
     int transparent = anyClear ? -1 : int(palette->count);
-    for (unsigned i = 0; i < palette->count; ++i) {
-        const liq_color &c = palette->entries[i];
-        table[i] = GifColorType{c.r, c.g, c.b};
-        if (anyClear && transparent < 0 && c.a == 0)
+    for (unsigned i = 0; i < palette->count; ++i)
+        if (anyClear && transparent < 0 && palette->entries[i].a == 0)
             transparent = int(i);
-    }
     if (transparent < 0)
         encodeFailure("GIF", QStringLiteral("la réduction des couleurs a perdu la transparence."));
     auto nearestOpaque = [&](const unsigned char *p) {
@@ -437,10 +600,30 @@ QByteArray encodeAnimatedGif(const Animation &frames)
         }
     }
 
+    const int entries = int(palette->count);
+    const std::vector<int> order = paletteOrder(indexed, entries, transparent);
+    std::vector<GifByteType> renumbered(256);
+    for (int e = 0; e < 256; ++e)
+        renumbered[std::size_t(e)] = GifByteType(e);
+    // Without clear pixels the transparent entry is the one after the
+    // palette's, outside the order.
+    std::vector<GifColorType> table(std::size_t(entries) + (anyClear ? 0 : 1),
+                                    GifColorType{0, 0, 0});
+    for (int place = 0; place < entries; ++place) {
+        const int e = order[std::size_t(place)];
+        renumbered[std::size_t(e)] = GifByteType(place);
+        const liq_color &c = palette->entries[e];
+        table[std::size_t(place)] = GifColorType{c.r, c.g, c.b};
+    }
+    for (std::vector<GifByteType> &frame : indexed)
+        for (GifByteType &index : frame)
+            index = renumbered[index];
+    transparent = renumbered[std::size_t(transparent)];
+
     // The rectangles. A frame stores where it differs from the one before;
     // a pixel that turns clear needs the frame before to be cleared to the
     // background (disposal 2) over a rectangle holding it, and the frame
-    // after a clearing redraws the whole cleared rectangle.
+    // after a clearing draws again whatever is not clear in that rectangle.
     std::vector<GifFrame> stored(frames.size());
     stored[0].area = QRect(0, 0, w, h);
     for (std::size_t f = 1; f < frames.size(); ++f) {
@@ -449,54 +632,69 @@ QByteArray encodeAnimatedGif(const Animation &frames)
             changed[i] = indexed[f][i] != indexed[f - 1][i];
             cleared[i] = changed[i] && indexed[f][i] == transparent;
         }
-        QRect area = boundsOf(changed, w, h);
         const QRect clearing = boundsOf(cleared, w, h);
         if (!clearing.isEmpty()) {
             stored[f - 1].disposal = DISPOSE_BACKGROUND;
             stored[f - 1].area |= clearing;
         }
-        if (stored[f - 1].disposal == DISPOSE_BACKGROUND)
-            area |= stored[f - 1].area;
+        const QRect cleaned =
+            stored[f - 1].disposal == DISPOSE_BACKGROUND ? stored[f - 1].area : QRect();
+        std::vector<bool> toDraw = std::move(changed);
+        for (int y = cleaned.top(); y <= cleaned.bottom(); ++y)
+            for (int x = cleaned.left(); x <= cleaned.right(); ++x) {
+                const std::size_t i = std::size_t(y) * w + x;
+                toDraw[i] = indexed[f][i] != transparent;
+            }
+        const QRect area = boundsOf(toDraw, w, h);
         stored[f].area = area.isEmpty() ? QRect(0, 0, 1, 1) : area;
     }
 
-    // The indices each frame stores, against what a viewer shows when it
-    // comes: the transparent entry wherever that is already right.
-    // Of the two ways to store a frame (the pixels it leaves as they are
-    // transparent, or every pixel of its rectangle as it is), the one LZW
-    // codes smaller: long runs of the transparent entry pay off in some
-    // frames, the picture's own runs in others.
+    // What each frame stores, against what a viewer shows when it comes.
+    // A pixel to change needs its entry; a pixel that stays as it is may be
+    // the frame's transparent entry or the colour it already has, whichever
+    // LZW codes shorter there; a pixel to clear is the transparent entry.
+    // The transparent entry of a frame is the lowest one the frame does not
+    // draw with, and its codes are as narrow as its highest entry allows:
+    // the palette is ordered so the colours the later frames draw come first.
     std::vector<int> shown(count, transparent);
     for (std::size_t f = 0; f < frames.size(); ++f) {
         GifFrame &frame = stored[f];
         frame.delayCs = std::clamp((frames[f].delayMs + 5) / 10, 0, 65535);
-        // A third way mixes them: a pixel left as it is continues the run
-        // before it, its own colour or the transparent entry.
-        std::vector<GifByteType> keeping, whole, mixed;
-        bool wholeIsRight = true; // no pixel to clear that is not cleared already
+        std::vector<bool> drawn(256, false);
         for (int y = frame.area.top(); y <= frame.area.bottom(); ++y)
             for (int x = frame.area.left(); x <= frame.area.right(); ++x) {
                 const std::size_t i = std::size_t(y) * w + x;
                 const int want = indexed[f][i];
-                const bool asItIs = want == shown[i] || want == transparent;
-                keeping.push_back(GifByteType(asItIs ? transparent : want));
-                whole.push_back(GifByteType(want));
-                wholeIsRight = wholeIsRight && (want != transparent || shown[i] == transparent);
-                const bool continuesRun = !mixed.empty() && mixed.back() == want;
-                mixed.push_back(GifByteType(asItIs && !continuesRun ? transparent : want));
+                if (want != transparent && want != shown[i])
+                    drawn[std::size_t(want)] = true;
             }
-        std::vector<GifByteType> *best = &keeping;
-        std::size_t bestBits = lzwBits(keeping);
-        for (std::vector<GifByteType> *other : {&mixed, &whole}) {
-            if (other == &whole && !wholeIsRight)
-                continue;
-            const std::size_t bits = lzwBits(*other);
-            if (bits < bestBits) {
-                best = other;
-                bestBits = bits;
+        int lowestFree = 0;
+        while (drawn[std::size_t(lowestFree)])
+            ++lowestFree;
+        int highest = lowestFree;
+        for (int e = 0; e < 256; ++e)
+            if (drawn[std::size_t(e)])
+                highest = std::max(highest, e);
+        int minCodeSize = 2;
+        while ((1 << minCodeSize) <= highest)
+            ++minCodeSize;
+
+        const int frameTransparent = lowestFree;
+        GifPixels pixels;
+        for (int y = frame.area.top(); y <= frame.area.bottom(); ++y)
+            for (int x = frame.area.left(); x <= frame.area.right(); ++x) {
+                const std::size_t i = std::size_t(y) * w + x;
+                const int want = indexed[f][i];
+                const bool asItIs = want == shown[i] && want != transparent;
+                pixels.entry.push_back(
+                    std::uint8_t(want == transparent || asItIs ? frameTransparent : want));
+                pixels.other.push_back(asItIs && want < (1 << minCodeSize) ? std::int16_t(want)
+                                                                           : std::int16_t(-1));
             }
-        }
-        frame.indices = std::move(*best);
+        frame.lzw = smallestCoding(pixels, minCodeSize);
+        frame.transparent = frameTransparent;
+        frame.minCodeSize = minCodeSize;
+
         for (int y = frame.area.top(); y <= frame.area.bottom(); ++y)
             for (int x = frame.area.left(); x <= frame.area.right(); ++x) {
                 const std::size_t i = std::size_t(y) * w + x;
@@ -508,48 +706,7 @@ QByteArray encodeAnimatedGif(const Animation &frames)
                 for (int x = frame.area.left(); x <= frame.area.right(); ++x)
                     shown[std::size_t(y) * w + x] = transparent;
     }
-
-    std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> colourMap(
-        GifMakeMapObject(256, table.data()), &GifFreeMapObject);
-    if (!colourMap)
-        encodeFailure("GIF", QStringLiteral("mémoire insuffisante."));
-    QByteArray out;
-    int error = 0;
-    GifFileType *gif = EGifOpen(&out, &appendGifBytes, &error);
-    if (!gif)
-        gifFailure(error);
-    try {
-        EGifSetGifVersion(gif, true);
-        if (EGifPutScreenDesc(gif, w, h, 8, 0, colourMap.get()) == GIF_ERROR)
-            gifFailure(gif->Error);
-        putLoopForever(gif);
-        for (const GifFrame &frame : stored) {
-            GraphicsControlBlock control{};
-            control.DisposalMode = frame.disposal;
-            control.UserInputFlag = false;
-            control.DelayTime = frame.delayCs;
-            control.TransparentColor = transparent;
-            GifByteType extension[4];
-            const size_t length = EGifGCBToExtension(&control, extension);
-            if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) ==
-                    GIF_ERROR ||
-                EGifPutImageDesc(gif, frame.area.left(), frame.area.top(), frame.area.width(),
-                                 frame.area.height(), false, nullptr) == GIF_ERROR)
-                gifFailure(gif->Error);
-            for (int row = 0; row < frame.area.height(); ++row)
-                if (EGifPutLine(gif,
-                                const_cast<GifByteType *>(frame.indices.data()) +
-                                    std::size_t(row) * frame.area.width(),
-                                frame.area.width()) == GIF_ERROR)
-                    gifFailure(gif->Error);
-        }
-    } catch (...) {
-        EGifCloseFile(gif, nullptr);
-        throw;
-    }
-    if (EGifCloseFile(gif, &error) == GIF_ERROR)
-        gifFailure(error);
-    return out;
+    return writeAnimatedGif(size, table, stored);
 }
 
 } // namespace quiro

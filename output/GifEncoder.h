@@ -17,13 +17,15 @@ namespace quiro {
 // is written opaque.
 QByteArray encodeGif(const QImage &image);
 
-// An animated GIF that loops forever. One palette for every frame, made by
-// libimagequant over all of them (so colours do not flicker from frame to
-// frame); a pixel keeps its palette entry while its colour does not change.
-// Each frame after the first stores only the rectangle that changed, with
-// the transparent entry for the pixels it leaves as they are. A pixel less
-// than half opaque is transparent. Delays are rounded to hundredths of a
-// second. No frame, or frames of different sizes, throw QuiroError.
+// An animated GIF that loops forever, written by our own GIF writer. One
+// palette for every frame, made by libimagequant over all of them (so colours
+// do not flicker from frame to frame); a pixel keeps its palette entry while
+// its colour does not change. Each frame after the first stores only the
+// rectangle that changed, with codes as narrow as its palette entries allow;
+// a pixel it leaves as it was is its transparent entry or the colour already
+// there, whichever codes shorter. A pixel less than half opaque is
+// transparent. Delays are rounded to hundredths of a second. No frame, or
+// frames of different sizes, throw QuiroError.
 QByteArray encodeAnimatedGif(const Animation &frames);
 
 } // namespace quiro

@@ -5,6 +5,7 @@
 // GIF keeps only what changed from frame to frame.
 #include "base/QuiroError.h"
 #include "output/GifEncoder.h"
+#include "output/GifLzw.h"
 #include "output/PngEncoder.h"
 #include "output/WebpEncoder.h"
 
@@ -15,8 +16,11 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <gif_lib.h>
 
 using namespace quiro;
 
@@ -113,6 +117,99 @@ QByteArray encodeAs(const QString &format, const Animation &frames)
     return encodeAnimatedWebp(frames);
 }
 
+// giflib's reading of LZW data as the only frame of a one-row GIF: the
+// entries, or an empty list when giflib refuses it.
+std::vector<int> readWithGiflib(const std::vector<std::uint8_t> &lzw, int minCodeSize, int width)
+{
+    QByteArray file("GIF89a", 6);
+    auto put16 = [&](int v) {
+        file.append(char(v & 0xff));
+        file.append(char(v >> 8));
+    };
+    put16(width);
+    put16(1);
+    file.append(char(0xf7)); // a global palette of 256
+    file.append(char(0));
+    file.append(char(0));
+    file.append(QByteArray(768, '\0'));
+    file.append(char(0x2c));
+    put16(0);
+    put16(0);
+    put16(width);
+    put16(1);
+    file.append(char(0));
+    file.append(char(minCodeSize));
+    for (std::size_t at = 0; at < lzw.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, lzw.size() - at);
+        file.append(char(n));
+        file.append(reinterpret_cast<const char *>(lzw.data() + at), qsizetype(n));
+    }
+    file.append(char(0));
+    file.append(char(0x3b));
+
+    struct Source
+    {
+        QByteArray bytes;
+        qsizetype at = 0;
+    } source{file};
+    auto readBytes = [](GifFileType *gif, GifByteType *into, int n) {
+        auto *s = static_cast<Source *>(gif->UserData);
+        const int available = int(std::min<qsizetype>(n, s->bytes.size() - s->at));
+        std::memcpy(into, s->bytes.constData() + s->at, std::size_t(available));
+        s->at += available;
+        return available;
+    };
+    int error = 0;
+    GifFileType *gif = DGifOpen(&source, readBytes, &error);
+    if (!gif)
+        return {};
+    std::vector<int> entries;
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1) {
+        const SavedImage &image = gif->SavedImages[0];
+        for (int i = 0; i < width; ++i)
+            entries.push_back(image.RasterBits[i]);
+    }
+    DGifCloseFile(gif, &error);
+    return entries;
+}
+
+// Reads the codes of LZW data as a strict GIF reader does, tracking only the
+// length of each string: true when the end code comes right after `pixels`
+// pixels (giflib stops once it has every pixel and never reads it).
+bool endsRightAfter(const std::vector<std::uint8_t> &lzw, int minCodeSize, int pixels)
+{
+    const int clearCode = 1 << minCodeSize, endCode = clearCode + 1;
+    std::vector<int> length(4096, 1);
+    int size = minCodeSize + 1, available = clearCode + 2, previous = -1, decoded = 0;
+    std::size_t bit = 0;
+    while (bit + std::size_t(size) <= lzw.size() * 8) {
+        int code = 0;
+        for (int k = 0; k < size; ++k, ++bit)
+            code |= ((lzw[bit / 8] >> (bit % 8)) & 1) << k;
+        if (code == clearCode) {
+            size = minCodeSize + 1;
+            available = clearCode + 2;
+            previous = -1;
+            continue;
+        }
+        if (code == endCode)
+            return decoded == pixels && lzw.size() == (bit + 7) / 8;
+        if (code > available || (code == available && previous < 0) || decoded >= pixels)
+            return false;
+        const int stringLength =
+            code < available ? length[size_t(code)] : length[size_t(previous)] + 1;
+        if (previous >= 0 && available < 4096) {
+            length[size_t(available)] = length[size_t(previous)] + 1;
+            ++available;
+            if (available >= (1 << size) && size < 12)
+                ++size;
+        }
+        decoded += stringLength;
+        previous = code;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestAnimationEncoders : public QObject
@@ -124,6 +221,8 @@ private slots:
     void framesDelaysAndLoopComeBack();
     void gifStoresOnlyWhatChanged();
     void gifKeepsOnePaletteOverManyColours();
+    void gifCodingReadsBackWithEveryChoiceKept_data();
+    void gifCodingReadsBackWithEveryChoiceKept();
     void badAnimationsAreRefused();
 };
 
@@ -216,6 +315,63 @@ void TestAnimationEncoders::gifKeepsOnePaletteOverManyColours()
     for (int i = 0; i < 3; ++i)
         QVERIFY(largestDifference(back.frames[i], frames[size_t(i)].image.convertToFormat(
                                                       QImage::Format_ARGB32)) <= 48);
+}
+
+// Our LZW coder against giflib's reader: every code width from 2 to 8 bits,
+// lengths across the points where codes widen and the table starts again,
+// and pixels that may be one of two entries. Each pixel read back is its
+// entry or its other one.
+void TestAnimationEncoders::gifCodingReadsBackWithEveryChoiceKept_data()
+{
+    QTest::addColumn<int>("minCodeSize");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("tableLimit");
+    QTest::addColumn<bool>("noisy");
+    for (const int bits : {2, 3, 5, 8})
+        for (const int length :
+             {1, 2, 3, 5, 254, 255, 256, 257, 511, 512, 4093, 4094, 4095, 4096, 4097, 9000, 40000})
+            for (const int limit : {4096, 4000})
+                for (const bool noisy : {false, true})
+                    QTest::addRow("%d bits, %d pixels, table %d, %s", bits, length, limit,
+                                  noisy ? "noise" : "runs")
+                        << bits << length << limit << noisy;
+}
+
+void TestAnimationEncoders::gifCodingReadsBackWithEveryChoiceKept()
+{
+    QFETCH(int, minCodeSize);
+    QFETCH(int, length);
+    QFETCH(int, tableLimit);
+    QFETCH(bool, noisy);
+    QRandomGenerator random(quint32(minCodeSize * 100003 + length * 7 + tableLimit + noisy));
+    const int symbols = 1 << minCodeSize;
+    GifPixels pixels;
+    int current = 0;
+    for (int i = 0; i < length; ++i) {
+        // Noise, or long runs of four entries; a third of the pixels have a
+        // choice.
+        if (noisy)
+            current = int(random.bounded(symbols));
+        else if (random.bounded(32) == 0)
+            current = int(random.bounded(std::min(symbols, 4)));
+        pixels.entry.push_back(std::uint8_t(current));
+        pixels.other.push_back(random.bounded(3) == 0 ? std::int16_t(random.bounded(symbols))
+                                                      : std::int16_t(-1));
+    }
+    for (const GifTies ties : {GifTies::Other, GifTies::Entry}) {
+        const std::vector<std::uint8_t> lzw =
+            gifLzwCode(pixels, minCodeSize, GifLzwWay{ties, tableLimit});
+        const std::vector<int> back = readWithGiflib(lzw, minCodeSize, length);
+        QCOMPARE(int(back.size()), length);
+        QVERIFY(endsRightAfter(lzw, minCodeSize, length));
+        for (int i = 0; i < length; ++i)
+            QVERIFY2(back[size_t(i)] == pixels.entry[size_t(i)] ||
+                         back[size_t(i)] == pixels.other[size_t(i)],
+                     qPrintable(QStringLiteral("pixel %1: %2").arg(i).arg(back[size_t(i)])));
+        // Runs code far smaller than a byte a pixel.
+        if (!noisy && length >= 9000)
+            QVERIFY2(int(lzw.size()) < length / 4, qPrintable(QString::number(lzw.size())));
+    }
 }
 
 void TestAnimationEncoders::badAnimationsAreRefused()
