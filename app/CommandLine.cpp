@@ -3,10 +3,12 @@
 
 #include "app/TableTexts.h"
 #include "base/FileName.h"
+#include "catalogue/CatalogueTable.h"
 #include "output/SizeTable.h"
 #include "render/ExportPicture.h"
 #include "stage/CharacterCount.h"
 #include "stage/Design.h"
+#include "stage/PartName.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -27,6 +29,22 @@ namespace quiro {
 namespace {
 
 const QString kProgram = QStringLiteral("quiro-avatars");
+
+// Whether a part name is one of an element's family: its prefix and a number
+// from 1 ("Ch31" for the hair), or a pair of shoes for the feet. Whether the
+// file is there is seen when pictures are made.
+bool partFitsElement(AvatarElement element, const PartName &part)
+{
+    const LayerId layer = avatarElementSpec(element).layer;
+    if (layer == LayerId::Sou)
+        return part.text() == QLatin1String(kShoesLeft) ||
+               part.text() == QLatin1String(kShoesRight);
+    for (const PartFamily &family : kNumberedFamilies)
+        if (family.layer == layer)
+            return part.family() == QLatin1String(family.prefix) && part.number() >= 1 &&
+                   part.text() == PartName::numbered(family.prefix, part.number()).text();
+    return false;
+}
 constexpr qsizetype kLineWidth = 79;
 constexpr qsizetype kWidestNameColumn = 28;
 
@@ -130,6 +148,12 @@ struct ProgramOptions
                        "%1. Peut être répétée.")
             .arg(avatarElementKeys().join(QStringLiteral(", "))),
         QStringLiteral("ÉLÉMENT=#RRVVBB")};
+    QCommandLineOption part{
+        QStringLiteral("part"),
+        QStringLiteral("La partie d'un élément, par exemple cheveux=Ch31, posée à sa place de "
+                       "départ ; ÉLÉMENT parmi %1. Peut être répétée.")
+            .arg(avatarElementKeys().join(QStringLiteral(", "))),
+        QStringLiteral("ÉLÉMENT=NOM")};
     QCommandLineOption words{QStringLiteral("words"),
                              QStringLiteral("Une image par mot de FICHIER (UTF-8, un mot par "
                                             "ligne ; - pour l'entrée standard), dans le dossier "
@@ -149,15 +173,15 @@ struct ProgramOptions
 
     QList<QCommandLineOption> all() const
     {
-        return {help,      version,     output, design, word,      line1,  line2,      line3,
-                line4,     noSign,      noHand, size,   width,     frame,  background, quality,
-                animation, transparent, colour, words,  outputDir, format, jobs};
+        return {help,      version,     output, design, word,  line1,     line2,      line3,
+                line4,     noSign,      noHand, size,   width, frame,     background, quality,
+                animation, transparent, colour, part,   words, outputDir, format,     jobs};
     }
     // The options that only mean something when pictures are made.
     QList<QCommandLineOption> picture() const
     {
-        return {design, word,  line1, line2,      line3,   line4,     noSign,      noHand,
-                size,   width, frame, background, quality, animation, transparent, colour};
+        return {design, word,  line1,      line2,   line3,     line4,       noSign, noHand, size,
+                width,  frame, background, quality, animation, transparent, colour, part};
     }
 };
 
@@ -572,6 +596,22 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                              "cheveux=#8a5636.")
                                   .arg(value.section(u'=', 1)));
         request.colours[size_t(*element)] = rgb;
+    }
+    for (const QString &value : parser.values(ours.part)) {
+        const QString key = value.section(u'=', 0, 0);
+        const std::optional<AvatarElement> element = avatarElementOfKey(key.toUtf8().toStdString());
+        if (!element)
+            return usageError(
+                QStringLiteral("élément « %1 » inconnu pour --part : %2.")
+                    .arg(key, joinedList(avatarElementKeys(), QStringLiteral(" ou "))));
+        const PartName name(value.section(u'=', 1));
+        if (!value.contains(u'=') || !isPlainPartName(name.text()) ||
+            !partFitsElement(*element, name))
+            return usageError(QStringLiteral("partie « %1 » inconnue pour l'élément %2 de "
+                                             "--part : elle s'écrit comme ses fichiers, par "
+                                             "exemple cheveux=Ch31.")
+                                  .arg(name.text(), key));
+        request.parts[size_t(*element)] = name;
     }
     return commandLine;
 }

@@ -29,6 +29,31 @@ PartName maybePartOf(const char *prefix, int count, int presence, int oneIn, int
     return presence % oneIn == 0 ? partOf(prefix, count, v) : PartName(kBlankPart);
 }
 
+// How many numbered parts each family offers the derivation.
+struct FamilySizes
+{
+    int heads, eyes, eyebrows, mouths, hair, beards, hats, items, glasses;
+};
+
+// The avatar from a word is documented over the parts the program first had
+// (the 152 of the catalogue strip) and keeps them, so that a word gives the
+// same avatar whatever parts were added since.
+constexpr FamilySizes kWordFamilies{9, 20, 20, 20, 27, 9, 19, 17, 8};
+
+// Every stock part of each family, for the random avatars.
+FamilySizes stockFamilies()
+{
+    auto count = [](LayerId layer) {
+        for (const PartFamily &family : kNumberedFamilies)
+            if (family.layer == layer)
+                return family.count;
+        return 1;
+    };
+    return {count(LayerId::Tete), count(LayerId::Oe), count(LayerId::So),
+            count(LayerId::Bo),   count(LayerId::Ch), count(LayerId::Ba),
+            count(LayerId::Ca),   count(LayerId::Di), count(LayerId::Lu)};
+}
+
 // A colour from the palette one time in three, else the part's own colours.
 template <size_t N>
 std::optional<QRgb> maybeColour(const std::array<PaletteColour, N> &palette, int v)
@@ -38,9 +63,7 @@ std::optional<QRgb> maybeColour(const std::array<PaletteColour, N> &palette, int
     return palette[size_t((v / 3) % int(N))].rgb;
 }
 
-} // namespace
-
-AvatarRecipe avatarFromBytes(const QByteArray &bytes)
+AvatarRecipe recipeFrom(const QByteArray &bytes, const FamilySizes &sizes)
 {
     Q_ASSERT(bytes.size() >= 64);
     auto v = [&bytes](int i) { return valueAt(bytes, i); };
@@ -49,20 +72,27 @@ AvatarRecipe avatarFromBytes(const QByteArray &bytes)
     auto colour = [&recipe](AvatarElement e) -> std::optional<QRgb> & {
         return recipe.colours[size_t(e)];
     };
-    part(AvatarElement::Head) = partOf("Face", 9, v(0));
-    part(AvatarElement::Eyes) = partOf("Oe", 20, v(1));
-    part(AvatarElement::Eyebrows) = partOf("So", 20, v(2));
-    part(AvatarElement::Mouth) = partOf("Bo", 20, v(3));
-    part(AvatarElement::Hair) = partOf("Ch", 27, v(4));
+    part(AvatarElement::Head) = partOf("Face", sizes.heads, v(0));
+    part(AvatarElement::Eyes) = partOf("Oe", sizes.eyes, v(1));
+    part(AvatarElement::Eyebrows) = partOf("So", sizes.eyebrows, v(2));
+    part(AvatarElement::Mouth) = partOf("Bo", sizes.mouths, v(3));
+    part(AvatarElement::Hair) = partOf("Ch", sizes.hair, v(4));
     part(AvatarElement::Feet) = PartName(v(5) % 2 == 0 ? kShoesLeft : kShoesRight);
-    part(AvatarElement::Beard) = maybePartOf("Ba", 9, v(6), 4, v(7));
-    part(AvatarElement::Hat) = maybePartOf("Ca", 19, v(8), 2, v(9));
-    part(AvatarElement::Item) = maybePartOf("Di", 17, v(10), 4, v(11));
-    part(AvatarElement::Glasses) = maybePartOf("Lu", 8, v(12), 4, v(13));
+    part(AvatarElement::Beard) = maybePartOf("Ba", sizes.beards, v(6), 4, v(7));
+    part(AvatarElement::Hat) = maybePartOf("Ca", sizes.hats, v(8), 2, v(9));
+    part(AvatarElement::Item) = maybePartOf("Di", sizes.items, v(10), 4, v(11));
+    part(AvatarElement::Glasses) = maybePartOf("Lu", sizes.glasses, v(12), 4, v(13));
     colour(AvatarElement::Hair) = maybeColour(kHairPalette, v(14));
     colour(AvatarElement::Head) = maybeColour(kSkinPalette, v(15));
     colour(AvatarElement::Hat) = maybeColour(kHatPalette, v(16));
     return recipe;
+}
+
+} // namespace
+
+AvatarRecipe avatarFromBytes(const QByteArray &bytes)
+{
+    return recipeFrom(bytes, kWordFamilies);
 }
 
 AvatarRecipe avatarFromWord(const QString &word)
@@ -75,7 +105,7 @@ AvatarRecipe randomAvatar()
     QByteArray bytes(64, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()),
                                           bytes.size() / 4);
-    return avatarFromBytes(bytes);
+    return recipeFrom(bytes, stockFamilies());
 }
 
 } // namespace quiro

@@ -25,12 +25,14 @@ struct AvatarRecipe
 
 // The avatar that 64 bytes give. The derivation is fixed for good (README,
 // "An avatar from a word"): every part and colour is read from its own pair of
-// bytes, so other programs can make the same avatars.
+// bytes, so other programs can make the same avatars. It chooses among the
+// 152 parts of the catalogue strip only, whatever parts were added since.
 AvatarRecipe avatarFromBytes(const QByteArray &bytes64);
 // The avatar a word gives: the bytes are the SHA-512 digest of its UTF-8 text.
 // The same word gives the same avatar on every machine.
 AvatarRecipe avatarFromWord(const QString &word);
-// A new random avatar, from the system's random source.
+// A new random avatar, from the system's random source, the same way over
+// every stock part of each family.
 AvatarRecipe randomAvatar();
 
 } // namespace quiro

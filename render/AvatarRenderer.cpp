@@ -62,6 +62,11 @@ void AvatarRenderer::setElementColour(AvatarElement element, const QColor &colou
     quiro::setElementColour(m_stage, element, colour);
 }
 
+void AvatarRenderer::setElementPart(AvatarElement element, const PartName &part)
+{
+    loadPartAtReset(m_stage, avatarElementSpec(element).layer, part);
+}
+
 Snapshot AvatarRenderer::snapshot(bool withTransparent) const
 {
     return snapshotOf(m_stage, m_fields, withTransparent);

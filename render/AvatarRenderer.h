@@ -36,6 +36,9 @@ public:
     void hideSignBoard();
     void hideHand();
     void setElementColour(AvatarElement element, const QColor &colour);
+    // Another part for an element, at its reset box. Throws QuiroError when
+    // the part file cannot be read; the element keeps its part then.
+    void setElementPart(AvatarElement element, const PartName &part);
 
     // The stage's pixels and the design they show.
     Snapshot snapshot(bool withTransparent) const;

@@ -10,8 +10,10 @@
 #include "output/WordList.h"
 #include "render/AvatarRenderer.h"
 #include "render/RenderRequest.h"
+#include "stage/PartFolder.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QThread>
@@ -65,6 +67,9 @@ public:
     // format and background: what the editor's save button writes.
     QByteArray picture()
     {
+        for (const AvatarElementSpec &element : kAvatarElements)
+            if (const std::optional<PartName> &part = m_request.parts[size_t(element.element)])
+                m_renderer.setElementPart(element.element, *part);
         for (const AvatarElementSpec &element : kAvatarElements)
             if (const std::optional<QRgb> colour = m_request.colours[size_t(element.element)])
                 m_renderer.setElementColour(element.element, QColor(*colour));
@@ -325,6 +330,15 @@ int makePicturesOfWords(const RenderRequest &request)
 
 int makePictures(const RenderRequest &request)
 {
+    // A part asked for must be there before anything is made.
+    for (const AvatarElementSpec &element : kAvatarElements)
+        if (const std::optional<PartName> &part = request.parts[size_t(element.element)])
+            if (!QFileInfo(resolvePartPath(partFilePath(*part))).isFile()) {
+                complain(QStringLiteral("partie « %1 » introuvable pour --part (ni dans Faces/ "
+                                        "ni dans le dossier installé).")
+                             .arg(part->text()));
+                return 2;
+            }
     return request.wordsFile.isEmpty() ? makeOnePicture(request) : makePicturesOfWords(request);
 }
 

@@ -5,6 +5,7 @@
 #include "output/SizeTable.h"
 #include "render/Animations.h"
 #include "render/ScalableRender.h"
+#include "stage/PartName.h"
 #include "stage/StageTables.h"
 
 #include <QRgb>
@@ -30,6 +31,8 @@ struct RenderRequest
     bool transparent = false;
     ExportFormat format = ExportFormat::Png;
     std::array<std::optional<QRgb>, kAvatarElementCount> colours{};
+    // Parts put on the avatar (of a design, a word or the default one).
+    std::array<std::optional<PartName>, kAvatarElementCount> parts{};
     int jobs = 0; // threads; 0 for every core
     // A picture at any size, drawn from the parts' drawings, when any of
     // these is given; without them, the stage's own pixels at `size`.

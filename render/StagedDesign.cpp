@@ -92,6 +92,15 @@ void loadPart(Stage &stage, LayerId id, const PartName &part)
     stage.layer(id).setPicture(loadPartFile(part), part);
 }
 
+void loadPartAtReset(Stage &stage, LayerId id, const PartName &part)
+{
+    Layer &layer = stage.layer(id);
+    layer.setPicture(loadPartFile(part), part, layer.colour());
+    for (const ResetBox &r : kResetGeometry)
+        if (r.id == id)
+            layer.setBox(afterReset(r, layer.box()));
+}
+
 void resetStageLayers(Stage &stage)
 {
     for (const AvatarElementSpec &element : kAvatarElements)

@@ -47,6 +47,9 @@ Design designOfStage(const Stage &stage, const Design &others = {});
 // Loads a part file into a layer. Throws QuiroError; the layer keeps its
 // picture then.
 void loadPart(Stage &stage, LayerId id, const PartName &part);
+// Loads a part file into a layer as a catalogue press does: at the layer's
+// reset box, in the colour the layer has. Throws QuiroError as loadPart.
+void loadPartAtReset(Stage &stage, LayerId id, const PartName &part);
 
 // The reset's work on the stage: no element colours, the reset boxes, the
 // board at its place, the hand, pole and board hidden, the blank part in

@@ -11,7 +11,7 @@ namespace quiro {
 
 namespace {
 
-// All 152 parts decoded take about 22 MiB; the oldest go beyond this.
+// All 225 parts decoded take about 33 MiB; the oldest go beyond this.
 constexpr qsizetype kBudgetBytes = 32 * 1024 * 1024;
 
 // The size and a 128-bit fingerprint of the bytes: two different part files

@@ -245,7 +245,7 @@ constexpr const ElementSpec &elementSpec(Element element)
     return kElements[std::size_t(element)];
 }
 
-// Part-file families: prefix, numbers, layer. 152 files in all, the blank included.
+// Part-file families: prefix, numbers, layer. 225 files in all, the blank included.
 struct PartFamily
 {
     const char *prefix;
@@ -254,17 +254,20 @@ struct PartFamily
 };
 inline constexpr std::array<PartFamily, 9> kNumberedFamilies{{
     {"Face", 9, LayerId::Tete},
-    {"Oe", 20, LayerId::Oe},
-    {"So", 20, LayerId::So},
-    {"Bo", 20, LayerId::Bo},
-    {"Ba", 9, LayerId::Ba},
-    {"Ch", 27, LayerId::Ch},
-    {"Ca", 19, LayerId::Ca},
-    {"Di", 17, LayerId::Di},
-    {"Lu", 8, LayerId::Lu},
+    {"Oe", 25, LayerId::Oe},
+    {"So", 25, LayerId::So},
+    {"Bo", 25, LayerId::Bo},
+    {"Ba", 15, LayerId::Ba},
+    {"Ch", 48, LayerId::Ch},
+    {"Ca", 30, LayerId::Ca},
+    {"Di", 30, LayerId::Di},
+    {"Lu", 15, LayerId::Lu},
 }};
-// "Souliers", "Souliers2" (layer Sou) and "Rien" complete the 152.
-inline constexpr int kPartFileCount = 152;
+// "Souliers", "Souliers2" (layer Sou) and "Rien" complete the 225. The
+// catalogue strip shows the first 152 (Oe1..Oe20, So1..So20, Bo1..Bo20,
+// Ba1..Ba9, Ch1..Ch27, Ca1..Ca19, Di1..Di17, Lu1..Lu8 and the rest); the
+// parts drawn after them are reached by number.
+inline constexpr int kPartFileCount = 225;
 
 // A with-or-without toggle: the part it puts back.
 struct ToggleSpec

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the part pictures: the SVG sources in assets/parts/ that the build
-renders into the 152 part files.
+renders into the 225 part files.
 
     toolkit    the SVG vocabulary (elements, numbers, colours, outlines)
     geometry   each layer's box at reset, read from stage/StageTables.h

@@ -9,7 +9,7 @@ run from the repository's top folder. A family is named by its module
 blank) or by its part names' prefix (Face, Oe, So, Bo, Ba, Lu, Ch, Ca, Di,
 Souliers, Rien); without one, every part is written.
 
-The eyes family also draws the closed form of each eye (Oe1..Oe20 again,
+The eyes family also draws the closed form of each eye (Oe1..Oe25 again,
 same canvas), shown instead of the open one while the avatar blinks. Those
 go into a folder of their own, closed-eyes beside the parts' folder (with
 --out FOLDER, FOLDER/closed-eyes). Their lids are filled with LID, a

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Eyes (Oe1..Oe20): a pair on the Oe layer's canvas, on either side of the
+"""Eyes (Oe1..Oe25): a pair on the Oe layer's canvas, on either side of the
 head's middle.
 
 Each design is a function of one eye: its centre x and its side (-1 for the
@@ -16,7 +16,7 @@ import math
 
 from .parts import numbered
 from .toolkit import (INK, LID, WHITE, arc_pts, circle, clamp_pts, ellipse, f, group, heart_d, line,
-                      oval_pts, path, poly, pt, pts_d, rect, star_points, trace, turn)
+                      oval_pts, path, poly, pt, pts_d, rect, shade, smooth, star_points, trace, turn)
 
 # Eye centres: 35 px either side of x 83, half a pixel left of the head's middle.
 EYE_L, EYE_R, EYE_Y = 48, 118, 18
@@ -205,10 +205,136 @@ def eye_squeeze(cx, side):
                  closed=False)]
 
 
+# Eyes added after the first twenty: robot screens, made-up eyes with long
+# lashes, sewn-on buttons, dollar signs and pleading wet eyes.
+
+ROBOT_METAL = "#aab4be"
+ROBOT_SCREEN = "#1d2a33"
+ROBOT_GLOW = "#38e0ff"
+
+
+def eye_robot(cx, side):
+    """A screen in a metal bezel with a glowing square pupil."""
+    return [rect(cx - 16, EYE_Y - 13, 32, 26, ROBOT_METAL, INK, 3, 6),
+            rect(cx - 11, EYE_Y - 8, 22, 16, ROBOT_SCREEN, INK, 2, 3),
+            rect(cx - 5, EYE_Y - 5, 10, 10, ROBOT_GLOW, None, 0, 2),
+            rect(cx - 3.5, EYE_Y - 3.5, 3.5, 3.5, "#d6fbff", None, 0, 1),
+            circle(cx - 13, EYE_Y - 10, 1.5, INK, None),
+            circle(cx + 13, EYE_Y - 10, 1.5, INK, None),
+            circle(cx - 13, EYE_Y + 10, 1.5, INK, None),
+            circle(cx + 13, EYE_Y + 10, 1.5, INK, None)]
+
+
+GLAM_TURN = 6          # degrees the made-up eye is tilted, outer corner up
+GLAM_W = 18            # half its width
+GLAM_Y = EYE_Y + 2     # height of its corners
+GLAM_UP, GLAM_DOWN = 12, 9   # how far its upper and lower lids bulge
+
+
+def glam_lid(cx, bulge):
+    """The made-up eye's lid bulging by bulge (up when negative) as y(x)."""
+    def y_of(x):
+        t = min(1.0, max(0.0, (x - cx + GLAM_W) / (2 * GLAM_W)))
+        return GLAM_Y + 4 * bulge * t * (1 - t)
+    return y_of
+
+
+def glam_d(cx):
+    """The made-up eye's almond, before it is turned."""
+    x0, x1 = cx - GLAM_W, cx + GLAM_W
+    return (f"M{f(x0)} {f(GLAM_Y)} Q{f(cx)} {f(GLAM_Y - 2 * GLAM_UP)} {f(x1)} {f(GLAM_Y)} "
+            f"Q{f(cx)} {f(GLAM_Y + 2 * GLAM_DOWN)} {f(x0)} {f(GLAM_Y)} Z")
+
+
+def glam_pts(cx, steps=24):
+    """The almond as points, upper lid then lower lid."""
+    top, bottom = glam_lid(cx, -GLAM_UP), glam_lid(cx, GLAM_DOWN)
+    xs = [cx - GLAM_W + 2 * GLAM_W * i / steps for i in range(steps)]
+    return [(x, top(x)) for x in xs] + [(2 * cx - x, bottom(2 * cx - x)) for x in xs]
+
+
+def glam_wing(cx, side, y):
+    """The eyeliner's flick out of the outer corner at height y."""
+    x = cx + GLAM_W * side
+    return trace(f"M{pt((x - 2 * side, y + 0.5))} Q{pt((x + 3 * side, y))} {pt((x + 6 * side, y - 6))}",
+                 INK, 4)
+
+
+def eye_glam(cx, side):
+    """An almond eye with a green iris cut by the lids, a heavy liner with a
+    flick and three long lashes towards the outer corner."""
+    top, bottom = glam_lid(cx, -GLAM_UP), glam_lid(cx, GLAM_DOWN)
+    iris = clamp_pts(oval_pts(cx, GLAM_Y, 8, 8, 48), top=top, bottom=bottom)
+    pupil = clamp_pts(oval_pts(cx, GLAM_Y, 4, 4, 32), top=top, bottom=bottom)
+    liner = trace(f"M{f(cx - GLAM_W)} {f(GLAM_Y)} Q{f(cx)} {f(GLAM_Y - 2 * GLAM_UP)} "
+                  f"{f(cx + GLAM_W)} {f(GLAM_Y)}", INK, 4.5)
+    lash_items = []
+    for dx, a in ((4, 80), (9, 62), (13.5, 42)):
+        bx = cx + side * dx
+        by = top(bx) - 0.5
+        lash_items.append(line(bx, by, bx + side * 5.5 * math.cos(math.radians(a)),
+                               by - 5.5 * math.sin(math.radians(a)), INK, 3))
+    return [group([path(glam_d(cx), WHITE, None),
+                   path(pts_d(iris, True), "#2fa36b", None),
+                   path(pts_d(pupil, True), INK, None),
+                   circle(cx - 3, GLAM_Y - 2.5, 2.2, WHITE, None),
+                   path(glam_d(cx), "none", INK, 3),
+                   liner, glam_wing(cx, side, GLAM_Y)] + lash_items,
+                  turn(-GLAM_TURN * side, cx, EYE_Y))]
+
+
+BUTTON = "#2f9fb0"
+
+
+def eye_button(cx, side):
+    """A four-holed button sewn on with a cross of pale thread."""
+    holes = [(cx + dx, EYE_Y + dy) for dx in (-3.5, 3.5) for dy in (-3.5, 3.5)]
+    thread = "#f5ecd6"
+    items = [circle(cx, EYE_Y, 14.5, BUTTON),
+             circle(cx, EYE_Y, 10, "none", shade(BUTTON, 0.7), 2.5),
+             ellipse(cx - 8, EYE_Y - 8, 3, 1.8, shade(BUTTON, 1.6), None, rot=-45)]
+    items += [circle(x, y, 2.2, INK, None) for x, y in holes]
+    return items + [line(*holes[0], *holes[3], thread, 2.5), line(*holes[1], *holes[2], thread, 2.5)]
+
+
+def dollar_d(cx, cy):
+    """The S of a dollar sign centred on (cx, cy), 16 px tall."""
+    pts = [(5, -5.5), (1, -8), (-4, -6.5), (-4.5, -2.5), (0, 0), (4.5, 2.5), (4, 6.5), (-1, 8), (-5, 5.5)]
+    return smooth([(cx + x, cy + y) for x, y in pts], closed=False)
+
+
+def eye_money(cx, side):
+    """A white eye whose iris is a green dollar sign."""
+    green = "#0f8a3c"
+    return [circle(cx, EYE_Y, 15.5, WHITE),
+            trace(dollar_d(cx, EYE_Y), green, 4),
+            line(cx, EYE_Y - 12, cx, EYE_Y + 12, green, 3)]
+
+
+def pleading_brim(cx):
+    """The wet brim along the bottom of the pleading eye: the white cut by
+    a gently waving line."""
+    return clamp_pts(oval_pts(cx, EYE_Y, 15.5, 16, 64),
+                     top=lambda x: EYE_Y + 9 + 1.2 * math.sin((x - cx) / 3))
+
+
+def eye_pleading(cx, side):
+    """A big dark brown iris filling most of the eye, two large shines and a
+    brim of tears along the lower lid."""
+    return [ellipse(cx, EYE_Y, 15.5, 16, WHITE, None),
+            ellipse(cx, EYE_Y + 2, 12, 13.5, "#6b3618", None),
+            ellipse(cx, EYE_Y + 3, 7, 8, INK, None),
+            path(pts_d(pleading_brim(cx), True), "#9fdcff", None),
+            ellipse(cx + 6, EYE_Y + 11.5, 2.5, 1.2, WHITE, None),
+            ellipse(cx - 4.5, EYE_Y - 4, 5, 5.5, WHITE, None),
+            circle(cx + 4.5, EYE_Y + 2, 2.6, WHITE, None),
+            ellipse(cx, EYE_Y, 15.5, 16, "none")]
+
+
 EYES = [eye_round, eye_dot, eye_bean, eye_bored, eye_angry, eye_happy, eye_cross,
         eye_star, eye_friendly, eye_heart, eye_sleepy, eye_wink, eye_anime,
         eye_tearful, eye_surprised, eye_dizzy, eye_side, eye_googly, eye_cat,
-        eye_squeeze]
+        eye_squeeze, eye_robot, eye_glam, eye_button, eye_money, eye_pleading]
 
 
 PARTS = numbered("Oe", "Oe", [lambda one=one: pair(one) for one in EYES])
@@ -434,10 +560,50 @@ def closed_squeeze(cx, side):
     return [poly([(back, EYE_Y - 10), (tip, EYE_Y + 1), (back, EYE_Y + 12)], LID, None)] + eye_squeeze(cx, side)
 
 
+def closed_robot(cx, side):
+    # the shutter comes down over the whole bezel; its seam is straight
+    bezel = [(cx - 16, EYE_Y - 13), (cx + 16, EYE_Y - 13), (cx + 16, EYE_Y + 13), (cx - 16, EYE_Y + 13)]
+    s, _ = seam(bezel, cx, curve(cx, EYE_Y + 3, 0), inset=2)
+    return [rect(cx - 16, EYE_Y - 13, 32, 26, LID, INK, 3, 6), s]
+
+
+def closed_glam(cx, side):
+    # the liner lies along the seam, its flick still up at the outer corner,
+    # and the three lashes hang from the closed lid
+    y_of = curve(cx, GLAM_Y + 6, 6)
+    s, ends = seam(glam_pts(cx), cx, y_of, 4.5, inset=2.2)
+    x_out = ends[1] if side > 0 else ends[0]
+    hang = []
+    for k, a in ((0, 30), (1, 55), (2, 80)):
+        x = x_out - side * 4.5 * k
+        y = y_of(x)
+        hang.append(line(x, y, x + side * 5.5 * math.cos(math.radians(a)), y + 5.5 * math.sin(math.radians(a)),
+                         INK, LASH))
+    return [group([path(glam_d(cx), LID, INK, 3), s, glam_wing(cx, side, y_of(x_out))] + hang,
+                  turn(-GLAM_TURN * side, cx, EYE_Y))]
+
+
+def closed_button(cx, side):
+    s, _ = seam(oval_pts(cx, EYE_Y, 14.5, 14.5), cx, curve(cx, EYE_Y + 5, 4.5))
+    return [circle(cx, EYE_Y, 14.5, LID), s]
+
+
+def closed_money(cx, side):
+    s, _ = seam(oval_pts(cx, EYE_Y, 15.5, 15.5), cx, curve(cx, EYE_Y + 5, 4.5))
+    return [circle(cx, EYE_Y, 15.5, LID), s]
+
+
+def closed_pleading(cx, side):
+    # the lid covers the white, tears and all, outlined as the white is
+    s, _ = seam(oval_pts(cx, EYE_Y, 15.5, 16), cx, curve(cx, EYE_Y + 6, 5.5))
+    return [ellipse(cx, EYE_Y, 15.5, 16, LID), s]
+
+
 CLOSED_EYES = [closed_round, closed_dot, closed_bean, closed_bored, closed_angry, closed_happy,
                closed_cross, closed_star, closed_friendly, closed_heart, closed_sleepy, closed_wink,
                closed_anime, closed_tearful, closed_surprised, closed_dizzy, closed_side,
-               closed_googly, closed_cat, closed_squeeze]
+               closed_googly, closed_cat, closed_squeeze, closed_robot, closed_glam, closed_button,
+               closed_money, closed_pleading]
 
 
 CLOSED_PARTS = numbered("Oe", "Oe", [lambda one=one: pair(one) for one in CLOSED_EYES])

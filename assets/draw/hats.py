@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Hats (Ca1..Ca19) on the Ca layer's canvas, over the default head.
+"""Hats (Ca1..Ca30) on the Ca layer's canvas, over the default head.
 
 The head's top is at y 62 here and the hats are symmetric about its middle,
 x 163.5. A hat's band rests near y 100, wide enough to cover the hair under
@@ -11,7 +11,8 @@ import math
 
 from . import geometry
 from .parts import numbered
-from .toolkit import INK, SW, circle, cord, ellipse, mirrored, path, polar, pt, scallops, smooth, star, trace
+from .toolkit import (INK, SW, circle, cord, ellipse, f, line, mirrored, path, polar, poly, pt, scallops, smooth,
+                      star, trace)
 
 AC = geometry.head_in("Ca").cx   # the head's middle
 
@@ -314,8 +315,267 @@ def hat_fedora():
     return b
 
 
+def cap_panels(cx, yb, hw, top_y, feet, fill):
+    """Panels of a skull cap, each between two seams running from the top
+    button (cx, top_y) down to the cap's foot at the given x pairs; the seams
+    bow outwards like the dome under them."""
+    out = []
+    for x0, x1 in feet:
+        c0 = (cx + (x0 - cx) * 0.78, top_y + (yb - top_y) * 0.2)
+        c1 = (cx + (x1 - cx) * 0.78, top_y + (yb - top_y) * 0.2)
+        s0 = 6 * (1 - ((x0 - cx) / hw) ** 2)
+        s1 = 6 * (1 - ((x1 - cx) / hw) ** 2)
+        d = (f"M{pt((cx, top_y))} Q{pt(c0)} {pt((x0, yb + s0))} Q{pt(((x0 + x1) / 2, yb + (s0 + s1) / 2 + 4))} "
+             f"{pt((x1, yb + s1))} Q{pt(c1)} {pt((cx, top_y))}Z")
+        out.append(path(d, fill, None))
+    return out
+
+
+def hat_propeller():
+    body, light, sh = "#f28c28", "#f8b878", "#c06614"
+    hw, h, p, yb = 82, 68, 2.2, 102
+    b = cord("M163.5,36 L163.5,20", "#b8c0cc", 3)   # the propeller's shaft
+    b.append(dome(163.5, yb, hw, h, body, p))
+    b += cap_panels(163.5, yb, hw, 36, ((107, 135), (192, 220)), light)
+    for x in (107, 135, 192, 220):
+        c = (163.5 + (x - 163.5) * 0.78, 36 + (yb - 36) * 0.2)
+        b.append(trace(f"M163.5,36 Q{pt(c)} {x},{yb + 6 * (1 - ((x - 163.5) / hw) ** 2)}", sh, 3))
+    b.append(band_on_dome(163.5, yb, hw, h, p, yb, yb - 10, sh))
+    b.append(circle(163.5, 36, 6, sh))
+    # the propeller: two blades of different colours on a yellow hub
+    b.append(ellipse(133, 22, 29, 8, "#e8304a", rot=-8))
+    b.append(ellipse(194, 18, 29, 8, "#2f7de8", rot=-8))
+    b.append(trace("M114,24 Q130,20 146,21", "#ff8a9a", 3))
+    b.append(trace("M176,19 Q192,15 208,14", "#8cc8ff", 3))
+    b.append(circle(163.5, 20, 7, "#ffd23f"))
+    return b
+
+
+def hat_fez():
+    red, sh, light = "#c8262e", "#94181e", "#ec6a70"
+    b = [path("M108,102 L124,34 Q163.5,42 203,34 L219,102 Q163.5,114 108,102Z", red)]
+    b.append(path("M128,46 L117,94 L128,96 L137,48Z", light, None))
+    b.append(ellipse(163.5, 34, 39.5, 8, sh))
+    # the tassel: a cord from the top's button over the right edge, a black fringe
+    b += cord("M163.5,34 Q194,30 207,40 Q214,50 214,64", "#2a2630", 3)
+    b.append(path("M208,62 L220,62 L228,94 Q214,100 200,94Z", "#2a2630"))
+    b += [trace("M208,72 L206,92", "#55506a", 2), trace("M214,72 L214,95", "#55506a", 2),
+          trace("M220,72 L222,92", "#55506a", 2)]
+    b.append(path("M207,60 L221,60 L221,68 L207,68Z", "#f2c230", INK, 2.5))
+    b.append(circle(163.5, 34, 4.5, "#2a2630"))
+    return b
+
+
+def hat_hardhat():
+    yellow, sh, light = "#f7c31a", "#c89400", "#ffe27a"
+    hw, h, p, yb = 80, 74, 2.3, 100
+    b = [dome(163.5, yb, hw, h, yellow, p)]
+    # the raised ridges over the crown, from the back down to the front
+    b.append(path("M151,30 Q163.5,22 176,30 L175,58 L152,58Z", light, INK, 2.5))
+    b += [trace("M134,32 Q120,52 116,94", sh, 3), trace("M193,32 Q207,52 211,94", sh, 3)]
+    b.append(path("M98,52 Q90,70 90,88 L100,90 Q100,70 106,56Z", light, None))
+    # the headlamp on its bracket
+    b.append(path("M146,64 L181,64 L178,88 L149,88Z", "#6d7480"))
+    b.append(circle(163.5, 76, 14, "#9aa3ae"))
+    b.append(circle(163.5, 76, 8.5, "#ffffff", INK, 2.5))
+    b.append(path("M60,96 Q163.5,78 267,96 Q278,104 264,112 Q163.5,130 63,112 Q49,104 60,96Z", yellow))
+    b.append(trace("M74,104 Q163.5,96 253,104", sh, 3))
+    return b
+
+
+def leaf(cx, cy, length, width, angle, fill, vein):
+    """A pointed leaf from its stalk end (cx, cy) along angle (degrees,
+    0 = right, 90 = up), with its vein."""
+    tip = polar((cx, cy), angle, length)
+    l1 = polar(polar((cx, cy), angle, length * 0.5), angle + 90, width)
+    r1 = polar(polar((cx, cy), angle, length * 0.5), angle - 90, width)
+    d = f"M{pt((cx, cy))} Q{pt(l1)} {pt(tip)} Q{pt(r1)} {pt((cx, cy))}Z"
+    return [path(d, fill, INK, 2.5), trace(f"M{pt((cx, cy))} L{pt(polar((cx, cy), angle, length * 0.7))}", vein, 2)]
+
+
+def flower(cx, cy, r, petal, heart, n=5, rot=0):
+    """A round-petalled flower seen from the front."""
+    b = [circle(*polar((cx, cy), rot + 90 + i * 360 / n, r * 0.62), r * 0.5, petal, INK, 2.5) for i in range(n)]
+    b.append(circle(cx, cy, r * 0.36, heart, INK, 2.5))
+    return b
+
+
+def hat_flowers():
+    green, dark, light = "#3fae4a", "#24782c", "#8ad884"
+
+    def ring(x):
+        """The wreath's middle line round the front of the head."""
+        u = (x - 163.5) / 82
+        return 90 + 10 * (1 - u * u)
+
+    b = cord("M80," + f"{ring(80):.2f} " + " ".join(f"L{x},{ring(x):.2f}" for x in range(90, 248, 10)), dark, 5)
+    # leaves in pairs along the vine, one up and one down, leaning outwards
+    for i, x in enumerate(range(86, 246, 16)):
+        side = -1 if x < 163.5 else 1
+        up = 90 - side * 55 + (x - 163.5) * 0.2
+        down = -90 + side * 55 - (x - 163.5) * 0.1
+        b += leaf(x, ring(x), 32, 10, up, green if i % 2 else light, dark)
+        b += leaf(x + side * 6, ring(x) + 2, 28, 9, down, light if i % 2 else green, dark)
+    b += leaf(80, ring(80), 30, 9, 195, green, dark) + leaf(247, ring(247), 30, 9, -15, green, dark)
+    for (x, petal, heart, r) in ((92, "#7ec8ff", "#ffffff", 12), (235, "#7ec8ff", "#ffffff", 12),
+                                 (120, "#ffffff", "#ffb020", 17), (207, "#ffffff", "#ffb020", 17),
+                                 (163.5, "#ff7eb6", "#ffd23f", 21)):
+        b += flower(x, ring(x) - 4, r, petal, heart, rot=(x * 7) % 72)
+    return b
+
+
+def hat_knight():
+    steel, sh, light, plume = "#a4afbd", "#727c8a", "#e2e8ef", "#d8343c"
+    # the plume, behind the crest
+    feathers = [(156, 32), (150, 16), (158, 6), (176, 3), (198, 6), (220, 16), (236, 32), (246, 52), (248, 74),
+                (236, 60), (222, 48), (204, 40), (184, 36)]
+    b = [path(scallops(feathers, 0.18), plume)]
+    b += [trace("M164,24 Q184,10 212,16 Q232,26 240,48", "#f07a80", 3),
+          trace("M172,32 Q198,24 222,36 Q236,48 242,62", "#a51f2a", 3)]
+    pts = dome_pts(163.5, 112, 92, 86, p=2.2)
+    top = smooth(pts, closed=False)
+    # the cheek guards down the sides of the face, and the face opening
+    d = (top + " L255,120 Q262,158 248,200 L228,196 Q238,160 232,122 Q163.5,108 95,122 Q89,160 99,196 "
+         "L79,200 Q65,158 72,120Z")
+    b.append(path(d, steel))
+    b.append(path("M84,130 Q80,160 88,190 L94,188 Q88,160 92,132Z", light, None))
+    b.append(path("M154,28 Q163.5,24 173,28 L172,62 L155,62Z", sh, INK, 2.5))
+    # the visor, pushed up onto the crown, with its eye slits
+    b.append(band_on_dome(163.5, 112, 92, 86, 2.2, 100, 60, light))
+    for y in (72, 84):
+        b.append(trace(f"M110,{y + 2} Q163.5,{y + 12} 217,{y + 2}", INK, 4))
+    for x in (84, 243):
+        b.append(circle(x, 104, 6, sh, INK, 2.5))
+    for x, y in ((84, 144), (87, 176), (243, 144), (240, 176)):
+        b.append(circle(x, y, 3, light, INK, 2))
+    return b
+
+
+def hat_flatcap():
+    tweed, sh, light = "#71794a", "#4f5532", "#9aa26c"
+    b = [path("M76,102 Q70,70 98,58 Q163.5,38 229,58 Q257,70 251,102Z", tweed)]
+    # herringbone flecks of the tweed
+    for row, y in enumerate(range(58, 96, 9)):
+        half = min(56 + 10 * row, 80)
+        for x in range(int(163.5 - half) + (row % 2) * 8, int(163.5 + half), 16):
+            b.append(trace(f"M{x - 3},{y - 3} L{x},{y + 1} L{x + 3},{y - 3}", sh, 2))
+    b.append(path("M92,64 Q80,76 80,92 L88,92 Q90,78 100,68Z", light, None))
+    # the seam where the front panel comes forward over the peak
+    b.append(trace("M80,88 Q96,64 163.5,58 Q231,64 247,88", sh, 3))
+    b.append(path("M78,96 Q163.5,84 249,96 Q256,108 236,114 Q163.5,124 91,114 Q71,108 78,96Z", sh))
+    b.append(trace("M96,106 Q163.5,98 231,106", tweed, 3))
+    b.append(circle(163.5, 48, 5, tweed, INK, 2.5))
+    return b
+
+
+def bell(cx, cy, r, fill):
+    """A jingle bell with its slit."""
+    return [circle(cx, cy, r, fill), line(cx - r * 0.5, cy + r * 0.2, cx + r * 0.5, cy + r * 0.2, INK, 2.5),
+            circle(cx, cy + r * 0.55, 1.8, INK, None)]
+
+
+def hat_jester():
+    purple, sh, light, gold = "#7d3fc4", "#5a2a92", "#a878e8", "#f5c020"
+    gsh = "#c89400"
+    left = "M98,94 Q86,44 56,32 Q30,24 16,48 Q12,60 22,70 Q30,52 48,56 Q78,66 134,90Z"
+    b = mirrored([path(left, purple), trace("M52,46 Q80,52 98,78", light, 3)], AC)
+    b.append(path("M134,90 Q130,54 144,30 Q156,10 176,8 Q196,10 202,24 Q188,20 182,28 Q194,54 194,90Z", gold))
+    b.append(trace("M154,36 Q146,58 146,84", gsh, 3))
+    b += bell(20, 70, 10, gold) + bell(307, 70, 10, gold) + bell(204, 24, 9, gold)
+    b.append(path("M90,84 Q163.5,98 237,84 L236,106 Q163.5,120 91,106Z", sh))
+    for x in (110, 137, 163.5, 190, 217):
+        y = 96 + (6 if 120 < x < 207 else 2)
+        b.append(path(f"M{x},{y - 6} L{x + 5},{y} L{x},{y + 6} L{x - 5},{y}Z", gold, INK, 2))
+    return b
+
+
+def hat_ushanka():
+    leather, lsh, fur, fsh = "#6e4a2e", "#4e3320", "#d2ab80", "#b08658"
+    hw, h, p, yb = 80, 66, 2.2, 94
+    # ear flaps hanging down each side of the face
+    flap = [(70, 92), (98, 100), (100, 140), (96, 180), (82, 192), (66, 184), (60, 150), (62, 112)]
+    b = mirrored([path(scallops(flap, 0.16), fur), trace("M76,120 Q72,150 80,178", fsh, 3)], AC)
+    b.append(dome(163.5, yb, hw, h, leather, p))
+    b += [trace("M163.5,30 L163.5,70", lsh, 3), trace("M120,40 Q106,56 104,72", lsh, 3),
+          trace("M207,40 Q221,56 223,72", lsh, 3)]
+    b.append(path("M104,44 Q96,56 94,70 L102,70 Q104,58 110,48Z", "#94684a", None))
+    # the front flap, turned up
+    front = [(76, 106), (78, 84), (98, 70), (130, 64), (163.5, 62), (197, 64), (229, 70), (249, 84), (251, 106),
+             (228, 112), (196, 116), (163.5, 118), (131, 116), (99, 112)]
+    b.append(path(scallops(front, 0.14), fur))
+    b += [trace("M100,84 Q108,80 116,84", fsh, 3), trace("M150,78 Q160,74 170,78", fsh, 3),
+          trace("M206,84 Q214,80 222,84", fsh, 3), trace("M124,100 Q132,96 140,100", fsh, 3),
+          trace("M186,100 Q194,96 202,100", fsh, 3)]
+    return b
+
+
+def hat_peaked():
+    navy, sh, light = "#27406e", "#1a2c4e", "#4d6aa0"
+    gold, gsh = "#f2c230", "#c0901a"
+    b = [path("M104,100 L96,66 Q80,56 96,44 Q163.5,26 231,44 Q247,56 231,66 L223,100Z", navy)]
+    b.append(path("M104,42 Q130,34 160,34 Q130,40 112,50Z", light, None))
+    b.append(path("M98,66 Q163.5,78 229,66 L223,100 Q163.5,110 104,100Z", "#222226"))
+    # chin cord over the band, badge in front
+    b += cord("M106,90 Q163.5,102 221,90", gold, 3)
+    for x in (106, 221):
+        b.append(circle(x, 90, 5, gold, INK, 2.5))
+    b.append(ellipse(163.5, 70, 16, 18, gold))
+    b.append(ellipse(163.5, 70, 9, 11, sh, INK, 2.5))
+    b.append(star(163.5, 71, 7, 3, gold, INK, 2))
+    b.append(trace("M146,66 Q148,80 158,86", gsh, 2.5))
+    b.append(trace("M181,66 Q179,80 169,86", gsh, 2.5))
+    # the glossy black peak
+    b.append(path("M96,98 Q163.5,110 231,98 Q240,112 206,120 Q163.5,128 121,120 Q87,112 96,98Z", "#222226"))
+    b.append(trace("M116,110 Q140,116 160,116", "#5a5a5e", 3))
+    return b
+
+
+def hat_catears():
+    pink, sh, light, bow = "#e0508c", "#b03468", "#ffb0d0", "#5fb8f0"
+    c = (163.5, 157.5)
+    b = []
+    # the ears, standing on the band and leaning a little outwards
+    for a, lean in ((52, 2), (128, -2)):
+        b.append(path(f"M{pt(polar(c, a - 16, 100))} L{pt(polar(c, a + lean, 156))} "
+                      f"L{pt(polar(c, a + 16, 100))}Z", pink))
+        b.append(path(f"M{pt(polar(c, a - 7, 112))} L{pt(polar(c, a + lean, 140))} "
+                      f"L{pt(polar(c, a + 7, 112))}Z", light, INK, 2.5))
+    outer = [polar(c, a, 110) for a in range(14, 167, 8)]
+    inner = [polar(c, a, 96) for a in range(166, 13, -8)]
+    b.append(poly(outer + inner, pink))
+    b.append(trace(smooth([polar(c, a, 100) for a in range(18, 163, 8)], closed=False), sh, 2.5))
+    # a little bow at the right ear's foot
+    bx, by = polar(c, 30, 103)
+    for k in (-1, 1):
+        loop = [(bx, by), (bx + k * 20, by - 17), (bx + k * 25, by + 1), (bx + k * 18, by + 16)]
+        b.append(path(f"M{pt(loop[0])} C{pt(loop[1])} {pt(loop[2])} {pt(loop[2])} C{pt(loop[2])} {pt(loop[3])} "
+                      f"{pt(loop[0])}Z", bow, INK, 2.5))
+    b.append(circle(bx, by, 6.5, bow, INK, 2.5))
+    return b
+
+
+def hat_bucket():
+    denim, sh, light = "#6f9fd8", "#4c78ae", "#a8c8f0"
+    b = [path("M110,96 L118,46 Q122,32 163.5,30 Q205,32 209,46 L217,96Z", denim)]
+    b.append(path("M124,48 L116,88 L124,88 L132,50Z", light, None))
+    for x0, y, x1 in ((121, 44, 206), (119, 58, 208)):
+        b.append(trace(f"M{x0},{y} Q163.5,{y + 6} {x1},{y}", sh, 2))
+    b.append(path("M106,86 Q163.5,98 221,86 L250,108 Q258,118 240,120 Q163.5,132 87,120 Q69,118 77,108Z",
+                  denim))
+    # two rows of stitches round the brim
+    for x0, x1, y0, sag in ((88, 239, 100, 8), (82, 245, 110, 9)):
+        for i in range(14):
+            t0, t1 = (i + 0.15) / 14, (i + 0.6) / 14
+            xs = [x0 + (x1 - x0) * t for t in (t0, t1)]
+            ys = [y0 + sag * (1 - (2 * t - 1) ** 2) for t in (t0, t1)]
+            b.append(line(xs[0], ys[0], xs[1], ys[1], sh, 2.5))
+    b.append(trace("M106,86 Q163.5,98 221,86", sh, 3))
+    return b
+
+
 HATS = [hat_top, hat_cowboy, hat_party, hat_crown, hat_helmet, hat_beret, hat_beanie, hat_wizard, hat_cap,
         hat_sombrero, hat_toque, hat_pirate, hat_graduation, hat_bowler, hat_viking, hat_cap_backwards,
-        hat_straw, hat_santa, hat_fedora]
+        hat_straw, hat_santa, hat_fedora, hat_propeller, hat_fez, hat_hardhat, hat_flowers, hat_knight, hat_flatcap,
+        hat_jester, hat_ushanka, hat_peaked, hat_catears, hat_bucket]
 
 PARTS = numbered("Ca", "Ca", HATS)

@@ -1,12 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Items (Di1..Di17) on the Di layer's canvas, under the default head.
+"""Items (Di1..Di30) on the Di layer's canvas, under the default head.
 
 The chin ends near (167, 73) here and the mouth spans x 125..206, y 16..61,
 so items keep to the sides of it or below it.
 """
 
+import math
+
+from . import geometry
 from .parts import numbered
-from .toolkit import INK, SW, circle, cord, ellipse, group, path, polar, poly, pt, rect, smooth, star, trace, turn
+from .toolkit import (INK, SW, circle, cord, ellipse, f, group, heart_d, oval_pts, path, polar, poly, pt, pts_d, rect,
+                      scallops, signed_area, smooth, star, star_points, trace, turn)
 
 
 def item_football():
@@ -258,8 +262,402 @@ def item_bowtie():
     return b
 
 
+# --------------------------------------------------------------------------
+# Helpers of the items worn round the neck and of the later items
+# --------------------------------------------------------------------------
+
+_HEAD = geometry.head_in("Di")
+HEAD_C = (_HEAD.cx, _HEAD.cy)     # the default head's centre here, far above the canvas
+HEAD_R = _HEAD.width / 2 - 1      # its visible edge (the dark rim's outer side)
+
+
+def qpt(a, c, b, t):
+    """The point at t along the quadratic curve from a to b pulled towards c."""
+    u = 1 - t
+    return (u * u * a[0] + 2 * u * t * c[0] + t * t * b[0], u * u * a[1] + 2 * u * t * c[1] + t * t * b[1])
+
+
+def cpt(a, c1, c2, b, t):
+    """The point at t along the cubic curve from a to b with controls c1, c2."""
+    u = 1 - t
+    return tuple(u ** 3 * a[i] + 3 * u * u * t * c1[i] + 3 * u * t * t * c2[i] + t ** 3 * b[i] for i in (0, 1))
+
+
+def clip_convex(subject, window):
+    """The polygon `subject` cut to the inside of the convex polygon `window`
+    (stripes on a tie, bands on a ribbon), as a list of points."""
+    sgn = 1 if signed_area(window) > 0 else -1
+
+    def inside(p, a, b):
+        return ((b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])) * sgn >= 0
+
+    def cut(p, q, a, b):
+        dx, dy = q[0] - p[0], q[1] - p[1]
+        ex, ey = b[0] - a[0], b[1] - a[1]
+        den = dx * ey - dy * ex
+        t = ((a[0] - p[0]) * ey - (a[1] - p[1]) * ex) / den
+        return (p[0] + dx * t, p[1] + dy * t)
+
+    out = list(subject)
+    for i in range(len(window)):
+        a, b = window[i], window[(i + 1) % len(window)]
+        pts, out = out, []
+        for j in range(len(pts)):
+            p, q = pts[j - 1], pts[j]
+            if inside(q, a, b):
+                if not inside(p, a, b):
+                    out.append(cut(p, q, a, b))
+                out.append(q)
+            elif inside(p, a, b):
+                out.append(cut(p, q, a, b))
+        if not out:
+            break
+    return out
+
+
+def on_head_edge(p, d):
+    """Where the line from p along d meets the head's edge on its lower side:
+    a strap or a ribbon ends there, as if it went on behind the head."""
+    ox, oy = p[0] - HEAD_C[0], p[1] - HEAD_C[1]
+    a = d[0] * d[0] + d[1] * d[1]
+    b = 2 * (ox * d[0] + oy * d[1])
+    c = ox * ox + oy * oy - HEAD_R * HEAD_R
+    s = (-b + math.sqrt(b * b - 4 * a * c)) / (2 * a)
+    s2 = (-b - math.sqrt(b * b - 4 * a * c)) / (2 * a)
+    # of the two crossings, the one lower down (larger y)
+    s = s if p[1] + d[1] * s > p[1] + d[1] * s2 else s2
+    return (p[0] + d[0] * s, p[1] + d[1] * s)
+
+
+def sparkle(cx, cy, r, fill, sw=2.5):
+    """A four-pointed glint."""
+    return poly(star_points(cx, cy, r, r * 0.36, 4), fill, INK, sw)
+
+
+def stitches(points, dash, gap, colour, sw=2.5):
+    """Short dashes along the polyline, a seam of running stitches."""
+    b, run, on, start = [], 0.0, True, points[0]
+    for p, q in zip(points, points[1:]):
+        seg = math.hypot(q[0] - p[0], q[1] - p[1])
+        pos = 0.0
+        while seg - pos > 1e-6:
+            left = (dash if on else gap) - run
+            step = min(left, seg - pos)
+            pos += step
+            run += step
+            here = (p[0] + (q[0] - p[0]) * pos / seg, p[1] + (q[1] - p[1]) * pos / seg)
+            if run >= (dash if on else gap) - 1e-6:
+                if on:
+                    b.append(trace(f"M{pt(start)} L{pt(here)}", colour, sw))
+                on, run, start = not on, 0.0, here
+    return b
+
+
+def heart_pts(cx, cy, s, steps=12):
+    """Points round the outline heart_d draws, for seams along it."""
+    def p(x, y):
+        return (cx + x * s, cy + y * s)
+    segs = [(p(0, 0.85), p(-0.3, 0.6), p(-1, 0.2), p(-1, -0.28)),
+            (p(-1, -0.28), p(-1, -0.78), p(-0.42, -0.98), p(0, -0.5)),
+            (p(0, -0.5), p(0.42, -0.98), p(1, -0.78), p(1, -0.28)),
+            (p(1, -0.28), p(1, 0.2), p(0.3, 0.6), p(0, 0.85))]
+    out = [segs[0][0]]
+    for a, c1, c2, e in segs:
+        out += [cpt(a, c1, c2, e, i / steps) for i in range(1, steps + 1)]
+    return out
+
+
+# --------------------------------------------------------------------------
+# Worn round the neck, under the chin
+# --------------------------------------------------------------------------
+
+def item_scarf():
+    wool, stripe = "#2f9e5e", "#fff4dc"
+    # the wrap: a thick band hugging the chin from one side of the neck to the other
+    top = ((92, 34), (167, 112), (243, 34))
+    bot = ((86, 62), (167, 136), (249, 62))
+    band = (f"M{pt(top[0])} Q{pt(top[1])} {pt(top[2])} Q256,48 {pt(bot[2])} "
+            f"Q{pt(bot[1])} {pt(bot[0])} Q79,48 {pt(top[0])}Z")
+    b = [path(band, wool)]
+    n = 13
+    for k in range(1, n, 2):
+        t0, t1 = k / n, (k + 1) / n
+        ts = [t0 + (t1 - t0) * i / 4 for i in range(5)]
+        pts = [qpt(*top, t) for t in ts] + [qpt(*bot, t) for t in reversed(ts)]
+        b.append(poly(pts, stripe, None))
+    b.append(path(band, "none"))
+    # two ends hang from a knot on the left of the chin, fringed at the bottom
+    for quad, tilt in ((((140, 92), (166, 92), (178, 128), (150, 132)), 1),
+                       (((112, 92), (138, 92), (136, 134), (106, 130)), -1)):
+        fringe_y = max(quad[2][1], quad[3][1])
+        for k in range(5):
+            x = quad[3][0] + (quad[2][0] - quad[3][0]) * (k + 0.5) / 5
+            y = quad[3][1] + (quad[2][1] - quad[3][1]) * (k + 0.5) / 5
+            b += cord(f"M{pt((x, y - 4))} L{pt((x + 2 * tilt, fringe_y + 8))}", stripe, 2)
+        b.append(poly(quad, wool))
+        for y0 in (102, 118):
+            s = clip_convex([(0, y0), (320, y0), (320, y0 + 8), (0, y0 + 8)], list(quad))
+            b.append(poly(s, stripe, None))
+        b.append(poly(quad, "none"))
+    knot = "M120,80 Q140,72 160,80 Q168,92 158,104 Q138,110 122,102 Q112,92 120,80Z"
+    b.append(path(knot, wool))
+    b.append(path("M132,76 Q138,75 144,75 Q146,92 142,108 Q136,108 130,107 Q134,92 132,76Z", stripe, None))
+    b.append(path(knot, "none"))
+    return b
+
+
+def item_necklace():
+    gold, gem, light = "#f7c520", "#2a5cb8", "#8fb4ff"
+    a, c, e = (100, 45), (167, 151), (234, 45)
+    # pearls strung along the curve, evenly spaced by length
+    fine = [qpt(a, c, e, i / 400) for i in range(401)]
+    beads, run = [fine[0]], 0.0
+    for p, q in zip(fine, fine[1:]):
+        run += math.hypot(q[0] - p[0], q[1] - p[1])
+        if run >= 11:
+            beads.append(q)
+            run = 0.0
+    b = []
+    for x, y in beads:
+        if abs(x - 167) < 8:   # the bail hides the middle one
+            continue
+        b.append(circle(x, y, 5.5, "#fbf6ee", INK, 2))
+        b.append(circle(x - 1.8, y - 1.8, 1.6, "#ffffff", None))
+    b.append(circle(167, 100, 6, "none", INK, 7))
+    b.append(circle(167, 100, 6, "none", gold, 3))
+    drop = "M167,104 C178,114 184,120 184,128 A17,17 0 0 1 150,128 C150,120 156,114 167,104Z"
+    b.append(path(drop, gold))
+    b.append(path("M167,112 C174,119 177,123 177,128 A10,10 0 0 1 157,128 C157,123 160,119 167,112Z", gem,
+                  INK, 2.5))
+    b.append(path("M162,124 Q163,119 167,116 Q165,122 165,127Z", light, None))
+    b += [sparkle(196, 108, 7, "#ffffff", 2), sparkle(140, 122, 5, "#ffffff", 2)]
+    return b
+
+
+def item_medal():
+    blue, red, gold, sh, light = "#2f6fd8", "#e23b3b", "#f7c520", "#d49a0a", "#fff4c0"
+    b = []
+    # a ribbon strap from each side of the neck down to the medal's ring
+    for side in (1, -1):
+        def x(v):
+            return 167 + side * (v - 167)
+        foot = [(x(156), 104), (x(178), 104)]
+        d = (x(96) - x(156), 30 - 104)
+        strap = [on_head_edge(foot[0], d), on_head_edge(foot[1], d)]
+        quad = [strap[0], strap[1], foot[1], foot[0]]
+        b.append(poly(quad, blue))
+        mid = clip_convex([(x(111) - 4 * side, 0), (x(111) + 4 * side, 0), (x(171) + 4 * side, 110),
+                           (x(171) - 4 * side, 110)], quad)
+        b.append(poly(mid, red, None))
+        b.append(poly(quad, "none"))
+    b.append(rect(155, 94, 24, 12, blue, INK, SW, 3))
+    b.append(circle(167, 120, 23, gold))
+    b.append(circle(167, 120, 16, sh, INK, 2.5))
+    b.append(path("M152,112 Q156,104 164,101 Q156,108 154,118Z", light, None))
+    b.append(poly([(163, 110), (170, 106), (170, 129), (174, 129), (174, 133), (161, 133), (161, 129), (165, 129),
+                   (165, 113), (162, 114)], light, INK, 2))
+    return b
+
+
+def item_tie():
+    shirt, sh, tie, band = "#dcebfa", "#a8c4e4", "#1f3f8a", "#ffd23f"
+    b = []
+    # the shirt's collar: two wings meeting under the chin
+    for side in (1, -1):
+        def x(v):
+            return 167 + side * (v - 167)
+        wing = [(x(104), 52), (x(167), 80), (x(150), 110), (x(116), 84)]
+        b.append(poly(wing, shirt))
+        b.append(trace(f"M{x(112)},{62} L{x(122)},{80}", sh, 3))
+    blade = [(158, 96), (176, 96), (188, 126), (167, 142), (146, 126)]
+    b.append(poly(blade, tie))
+    for k in range(-2, 5):
+        y = 88 + 14 * k
+        s = clip_convex([(130, y + 16), (200, y - 12), (200, y - 6), (130, y + 22)], blade)
+        if len(s) > 2:
+            b.append(poly(s, band, None))
+    b.append(poly(blade, "none"))
+    b.append(path("M155,78 L179,78 L175,98 L159,98Z", tie))
+    b.append(trace("M160,83 L172,83", "#3a62b8", 3))
+    return b
+
+
+def item_headphones():
+    shell, cushion, band, light = "#f28c28", "#3a3f4a", "#2e323c", "#ffc27a"
+    b = cord("M100,64 Q104,130 167,124 Q230,130 234,64", band, 7)
+    for side in (1, -1):
+        cx = 167 + side * 67
+        rot = side * 24
+        b.append(ellipse(cx, 70, 19, 28, cushion, INK, SW, rot))
+        b.append(ellipse(cx + side * 6, 72, 14, 24, shell, INK, SW, rot))
+        b.append(ellipse(cx + side * 4, 66, 4, 9, light, None, SW, rot))
+        b.append(ellipse(cx + side * 8, 76, 6, 9, "#c96a12", None, SW, rot))
+    return b
+
+
+# --------------------------------------------------------------------------
+# Held at the side
+# --------------------------------------------------------------------------
+
+def item_microphone():
+    body, grille, mesh, ring = "#2e323c", "#c8cdd6", "#8a90a0", "#e8404a"
+    b = cord("M0,92 Q2,108 18,108 Q34,108 30,124 Q26,138 44,140", "#2e323c", 3)
+    b.append(path("M-13,18 L13,18 L8,90 Q0,96 -8,90Z", body))
+    b.append(path("M-7,30 L-4,84 L-1,84 L-3,30Z", "#5a6070", None))
+    b.append(rect(-15, 16, 30, 12, ring, INK, SW, 4))
+    b.append(circle(0, 0, 21, grille))
+    r = 19.5
+    for k in (-12, -4, 4, 12):
+        h = math.sqrt(r * r - k * k)
+        b.append(trace(f"M{f(k)},{f(-h)} L{f(k)},{f(h)}", mesh, 2))
+        b.append(trace(f"M{f(-h)},{f(k)} L{f(h)},{f(k)}", mesh, 2))
+    b.append(circle(0, 0, 21, "none"))
+    b.append(path("M-14,-6 Q-12,-14 -4,-16 Q-10,-10 -10,-4Z", "#ffffff", None))
+    return [group(b, "translate(252 36) rotate(-24)")]
+
+
+def item_heart():
+    red, light, pink = "#e8304a", "#ff7a8c", "#ffb8c4"
+    cx, cy, s = 60, 98, 46
+    b = [path(heart_d(cx, cy, s), red)]
+    b += stitches(heart_pts(cx, cy + 2, s * 0.8), 5, 5, pink)
+    b.append(path(f"M{f(cx - 34)},{f(cy - 12)} Q{f(cx - 34)},{f(cy - 32)} {f(cx - 16)},{f(cy - 34)} "
+                  f"Q{f(cx - 26)},{f(cy - 24)} {f(cx - 26)},{f(cy - 8)}Z", light, None))
+    b += [sparkle(108, 56, 8, "#ffffff"), sparkle(14, 130, 6, "#ffffff")]
+    return [group(b, turn(-10, cx, cy))]
+
+
+def item_lollipop():
+    b = [rect(260, 64, 9, 78, "#f4f1e8", INK, SW, 4)]
+    cx, cy, r = 264, 38, 30
+    b.append(circle(cx, cy, r, "#ffd23f"))
+    for k, col in enumerate(("#ff5a9a", "#2fb5e8", "#6ccf4a")):
+        pts = []
+        for i in range(31):
+            t = i / 30
+            a = math.radians(k * 120 + t * 420)
+            rr = 2 + t * (r - 8)
+            pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+        b.append(trace(smooth(pts, closed=False), col, 7))
+    b.append(circle(cx, cy, r, "none"))
+    b.append(path(f"M{cx - 20},{cy - 10} Q{cx - 16},{cy - 22} {cx - 4},{cy - 25}", "none", "#ffffff", 4))
+    # a ribbon bow where the stick meets the sweet
+    b += [path("M264,76 Q248,66 244,76 Q248,88 264,80Z", "#8c5ad6", INK, 2.5),
+          path("M265,76 Q281,66 285,76 Q281,88 265,80Z", "#8c5ad6", INK, 2.5),
+          circle(264.5, 78, 5, "#6a3cb0", INK, 2.5)]
+    return b
+
+
+def item_umbrella():
+    red, white = "#e23b3b", "#fff4dc"
+    tip = (0, -40)
+    feet = [(-46, 0), (-32, 6), (0, 9), (32, 6), (46, 0)]
+
+    def rib(foot):
+        return (foot[0], tip[1] + (foot[1] - tip[1]) * 0.25)
+
+    b = cord("M0,6 L0,66 Q0,80 -12,80 Q-22,80 -22,70", "#6a3c22", 4)
+    for i in range(4):
+        p, q = feet[i], feet[i + 1]
+        mid = ((p[0] + q[0]) / 2, (p[1] + q[1]) / 2 - 9)
+        d = (f"M{pt(tip)} Q{pt(rib(p))} {pt(p)} Q{pt(mid)} {pt(q)} Q{pt(rib(q))} {pt(tip)}Z")
+        b.append(path(d, red if i % 2 == 0 else white))
+    b.append(rect(-3, -52, 6, 14, "#6a3c22", INK, 2.5, 2))
+    b.append(path("M-40,-6 Q-38,-26 -18,-34 Q-30,-22 -32,-6Z", "#ff8a8a", None))
+    return [group(b, "translate(266 52) rotate(10)")]
+
+
+def item_teddy():
+    fur, light, dark = "#b87a3e", "#f0d2a8", "#3a2210"
+    b = [ellipse(34, 100, 12, 20, fur, INK, SW, 40), ellipse(86, 100, 12, 20, fur, INK, SW, -40)]
+    b.append(ellipse(60, 110, 30, 30, fur))
+    b.append(ellipse(60, 116, 17, 18, light, INK, 2.5))
+    for x, rot in ((36, -20), (84, 20)):
+        b.append(ellipse(x, 134, 15, 11, fur, INK, SW, rot))
+        b.append(ellipse(x, 134, 8, 6, light, INK, 2.5, rot))
+    for x in (36, 84):
+        b.append(circle(x, 40, 11, fur))
+        b.append(circle(x, 40, 5.5, light, INK, 2.5))
+    b.append(circle(60, 62, 28, fur))
+    b.append(ellipse(60, 72, 13, 10, light, INK, 2.5))
+    b.append(ellipse(60, 67, 5, 3.5, dark, INK, 2))
+    b.append(trace("M60,70 L60,75 M54,76 Q60,80 66,76", dark, 2.5))
+    b += [circle(49, 56, 3.5, dark, None), circle(71, 56, 3.5, dark, None)]
+    b += [circle(48, 55, 1.2, "#ffffff", None), circle(70, 55, 1.2, "#ffffff", None)]
+    b.append(path("M44,46 Q48,38 58,38 Q50,42 48,50Z", "#d89a5a", None))
+    # a ribbon bow at the neck
+    b += [path("M60,90 Q44,80 42,92 Q44,104 60,94Z", "#2fb5a8", INK, 2.5),
+          path("M60,90 Q76,80 78,92 Q76,104 60,94Z", "#2fb5a8", INK, 2.5),
+          circle(60, 92, 5, "#1f8a80", INK, 2.5)]
+    return [group(b, "translate(0 -5)")]
+
+
+def item_wand():
+    gold, light = "#ffd23f", "#fff4a8"
+    stick = [rect(262, 46, 8, 98, "#8c5ad6", INK, SW, 4)]
+    stick += [trace(f"M263,{y + 3} L269,{y}", "#ffffff", 2.5) for y in (82, 100, 118)]
+    b = [group(stick, turn(-14, 266, 95))]
+    b.append(group([star(0, 0, 28, 12, gold),
+                    poly([(0, -18), (4, -5), (0, 0), (-6, -4)], light, None)], "translate(266 32) rotate(-10)"))
+    b += [path("M268,62 Q252,50 248,62 Q252,74 268,66Z", "#ff6aa8", INK, 2.5),
+          path("M270,62 Q286,50 290,62 Q286,74 270,66Z", "#ff6aa8", INK, 2.5),
+          path("M266,66 Q258,80 250,88 L258,90 Q264,80 268,68Z", "#ff6aa8", INK, 2.5),
+          path("M272,66 Q280,80 286,90 L292,86 Q282,78 272,68Z", "#ff6aa8", INK, 2.5),
+          circle(269, 64, 5, "#e0408a", INK, 2.5)]
+    b += [sparkle(302, 14, 9, "#ffffff"), sparkle(306, 62, 6, gold), sparkle(230, 120, 7, "#ffffff"),
+          sparkle(244, 76, 5, gold)]
+    return b
+
+
+def item_donut():
+    dough, glaze, light = "#d99a50", "#6b3a1e", "#8c5432"
+    cx, cy = 62, 98
+    hole = oval_pts(cx, cy - 4, 14, 9)
+    ring = oval_pts(cx, cy, 52, 39)
+    b = [path(pts_d(ring, True) + " " + pts_d(hole, True), dough, INK, SW, evenodd=True)]
+    # the glaze: the ring's top, its edge dripping in waves
+    icing = []
+    for i in range(60):
+        a = math.radians(i * 6)
+        wob = 1 + 0.07 * math.sin(7 * a) + (0.06 if math.sin(a) > 0.3 and math.sin(7 * a) > 0.2 else 0)
+        icing.append((cx + 45 * wob * math.cos(a), cy - 4 + 32 * wob * math.sin(a)))
+    inner = oval_pts(cx, cy - 4, 21, 14)
+    b.append(path(smooth(icing) + " " + pts_d(inner, True), glaze, INK, SW, evenodd=True))
+    b.append(path(f"M{cx - 32},{cy - 10} Q{cx - 26},{cy - 24} {cx - 6},{cy - 28} Q{cx - 22},{cy - 20} "
+                  f"{cx - 26},{cy - 8}Z", light, None))
+    for k, col in enumerate(("#ffd23f", "#ff8ab8", "#4ab8ff", "#ffffff", "#7fe0b0", "#ff8ab8", "#ffd23f",
+                             "#4ab8ff", "#ffffff", "#7fe0b0", "#ff6a6a", "#ffd23f")):
+        a = k * 30 + 10
+        p = polar((cx, cy - 4), a, 1)
+        x = cx + (p[0] - cx) * 34
+        y = cy - 4 + (p[1] - cy + 4) * 23
+        t = math.radians(k * 47)
+        b.append(trace(f"M{f(x - 4 * math.cos(t))},{f(y - 4 * math.sin(t))} L{f(x + 4 * math.cos(t))},"
+                       f"{f(y + 4 * math.sin(t))}", col, 3.5))
+    return b
+
+
+def item_palette():
+    wood, sh = "#e0b070", "#b8864a"
+    rim = [(16, 98), (22, 66), (56, 50), (98, 56), (118, 80), (108, 100), (90, 100), (80, 112), (88, 128),
+           (62, 140), (28, 130)]
+    hole = oval_pts(44, 116, 9, 7, 24)
+    b = [path(smooth(rim) + " " + pts_d(hole, True), wood, INK, SW, evenodd=True)]
+    b.append(trace("M28,120 Q18,100 26,76", sh, 3))
+    for (x, y, r, col) in ((38, 78, 9, "#e8404a"), (62, 66, 9, "#ffd23f"), (88, 68, 9, "#2f6fd8"),
+                           (104, 86, 7, "#3fae4a"), (64, 92, 8, "#ffffff")):
+        b.append(path(scallops(oval_pts(x, y, r, r * 0.8, 5), 0.18), col, INK, 2.5))
+    brush = [rect(-4, -10, 8, 64, "#e23b3b", INK, SW, 4),
+             rect(-5, -22, 10, 14, "#c8cdd6", INK, 2.5, 2),
+             path("M-5,-22 Q-6,-34 0,-44 Q6,-34 5,-22Z", "#2f6fd8", INK, 2.5)]
+    b.append(group(brush, "translate(100 104) rotate(38)"))
+    return b
+
+
 ITEMS = [item_football, item_camera, item_drum, item_flowers, item_phone, item_guitar, item_cake, item_coffee,
          item_gift, item_book, item_trophy, item_balloon, item_laptop, item_pizza, item_icecream,
-         item_controller, item_bowtie]
+         item_controller, item_bowtie,
+         item_scarf, item_necklace, item_medal, item_tie, item_headphones, item_microphone, item_heart,
+         item_lollipop, item_umbrella, item_teddy, item_wand, item_donut, item_palette]
 
 PARTS = numbered("Di", "Di", ITEMS)

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Mouths (Bo1..Bo20) on the Bo layer's canvas, centred on the head's middle.
+"""Mouths (Bo1..Bo25) on the Bo layer's canvas, centred on the head's middle.
 
 An open mouth is described by its top and bottom edges as functions of x,
 which lets teeth and tongues be cut to the opening without clipping paths.
@@ -9,8 +9,8 @@ import math
 
 from . import geometry
 from .parts import numbered
-from .toolkit import (INK, WHITE, arc_pts, clamp_pts, ellipse, f, heart_d, line, oval_pts, path, poly,
-                      pts_d, rect)
+from .toolkit import (INK, WHITE, arc_pts, circle, clamp_pts, ellipse, f, heart_d, line, oval_pts, path,
+                      poly, pts_d, rect)
 
 MX = geometry.head_in("Bo").cx   # the head's middle
 MOUTH_IN = "#7a1224"     # inside of an open mouth
@@ -225,10 +225,120 @@ def mouth_kiss():
             path(heart_d(MX + 23, 13, 7), "#ff3b5c", INK, 2)]
 
 
+# Mouths added after the first twenty: a zipped mouth, a shark's grin, a
+# bubble of chewing gum, a wailing mouth and a lopsided grin with a gold
+# tooth.
+
+METAL = "#c9d3dc"
+
+
+def mouth_zip():
+    """A mouth zipped shut: the closed teeth of a zip across it and the
+    slider at the right-hand end with its pull hanging down."""
+    x0, x1, y = MX - 20, MX + 13, 23
+    items = [rect(x0, y - 4.5, x1 - x0, 9, METAL, INK, 3, 3)]
+    n = 10
+    zig = [(x0 + 2.5 + (x1 - x0 - 5) * i / n, y + (-2.2 if i % 2 else 2.2)) for i in range(n + 1)]
+    items.append(path(pts_d(zig), "none", INK, 2))
+    items.append(rect(x1 - 2, y - 7, 10, 14, "#9aa7b4", INK, 3, 2.5))
+    items.append(rect(x1 + 0.5, y + 4, 5.5, 15, "#9aa7b4", INK, 3, 2.5))
+    items.append(ellipse(x1 + 3.25, y + 14.5, 1.2, 2.2, INK, None))
+    return items
+
+
+def shark_shape(hw):
+    u = u_of(hw)
+    top = lambda x: 10 + 2 * (1 - u(x) ** 2)
+    bottom = lambda x: 13 + 20 * (1 - u(x) ** 2) ** 0.75
+    return top, bottom
+
+
+def mouth_shark():
+    """A wide grin full of pointed teeth, the lower row between the upper
+    row's points."""
+    hw = 26
+    top, bottom = shark_shape(hw)
+    x0, x1 = MX - hw, MX + hw
+    outline = pts_d(span_pts(x0, x1, top, bottom), closed=True)
+    items = [path(outline, MOUTH_IN, None)]
+    n = 5
+    w = (x1 - x0 - 6) / n
+    for k in range(n):
+        a, b = x0 + 3 + k * w, x0 + 3 + (k + 1) * w
+        m = (a + b) / 2
+        tip = min(12, 0.6 * (bottom(m) - top(m)))
+        items.append(poly([(a, top(a) - 1), (b, top(b) - 1), (m, top(m) + tip)], WHITE, INK, 2))
+    for k in range(n - 1):
+        a, b = x0 + 3 + (k + 0.5) * w, x0 + 3 + (k + 1.5) * w
+        m = (a + b) / 2
+        tip = min(10, 0.5 * (bottom(m) - top(m)))
+        items.append(poly([(a, bottom(a) + 1), (b, bottom(b) + 1), (m, bottom(m) - tip)], WHITE, INK, 2))
+    items.append(path(outline, "none", INK, 3))
+    return items
+
+
+GUM = "#ff86c8"
+
+
+def mouth_bubble():
+    """Small pursed lips blowing a big bubble of pink chewing gum."""
+    cx, cy, r = MX, 19, 16
+    return [ellipse(cx, 37.5, 9, 5, LIPS, INK, 3),
+            circle(cx, cy, r, GUM, INK, 3),
+            ellipse(cx - 7, cy - 7, 4.5, 2.6, "#ffd9ee", None, rot=-40),
+            circle(cx + 8.5, cy + 7.5, 1.8, "#ffd9ee", None),
+            path(f"M{f(cx - 4)} {f(cy + r - 1)} Q{f(cx)} {f(cy + r - 4)} {f(cx + 4)} {f(cy + r - 1)}",
+                 "none", INK, 2.5)]
+
+
+def mouth_wail():
+    """A wailing mouth wide open, its corners pulled down, the upper teeth
+    showing and the tongue at the bottom."""
+    hw = 24
+    u = u_of(hw)
+    top = lambda x: 33 - 25 * (1 - u(x) ** 2) ** 0.6
+    bottom = lambda x: 35 - 5 * (1 - u(x) ** 2)
+    return open_mouth(hw, top, bottom, teeth_top=6, tongue=(MX, 34, 13, 8))
+
+
+GOLD = "#e8a90c"
+
+
+def mouth_gold():
+    """A lopsided grin, higher on the right, showing the upper teeth, one
+    of them gold."""
+    hw = 24
+    u = u_of(hw)
+    base = lambda x: 15 - 0.14 * (x - MX)
+    top = lambda x: base(x) + 2 * (1 - u(x) ** 2)
+    bottom = lambda x: base(x) + 1 + 17 * (1 - u(x) ** 2) ** 0.7
+    x0, x1 = MX - hw, MX + hw
+    teeth_h = 9
+    tooth_bottom = lambda x: min(bottom(x), top(x) + teeth_h)
+    outline = pts_d(span_pts(x0, x1, top, bottom), closed=True)
+    items = [path(outline, MOUTH_IN, None)]
+    tongue = clamp_pts(oval_pts(MX + 3, 33, 13, 7), top=top, bottom=bottom)
+    items.append(path(pts_d(tongue, True), TONGUE, None))
+    items.append(path(pts_d(span_pts(x0, x1, top, tooth_bottom), True), WHITE, None))
+    w = 7.5
+    edges = [MX + w * (k - 0.5) for k in range(-3, 5)]
+    ga, gb = edges[4], edges[5]           # the gold tooth, right of the middle
+    gold = span_pts(ga, gb, top, tooth_bottom, 8)
+    items.append(path(pts_d(gold, True), GOLD, None))
+    items.append(circle(ga + 2.6, top(ga) + 3.4, 1.2, "#fff1b8", None))
+    for x in edges:
+        if x0 + 3 < x < x1 - 3:
+            items.append(line(x, top(x) + 1, x, tooth_bottom(x) - 0.5, INK, 2))
+    items.append(path(pts_d([(x0 + (x1 - x0) * i / 24, tooth_bottom(x0 + (x1 - x0) * i / 24))
+                             for i in range(25)]), "none", INK, 2))
+    items.append(path(outline, "none", INK, 3))
+    return items
+
+
 MOUTHS = [mouth_smile, mouth_grin, mouth_open_smile, mouth_tongue, mouth_o, mouth_sad,
           mouth_braces, mouth_whistle, mouth_laugh, mouth_fangs, mouth_flat, mouth_smirk,
           mouth_buck, mouth_lips, mouth_wavy, mouth_grimace, mouth_cat, mouth_yell,
-          mouth_yum, mouth_kiss]
+          mouth_yum, mouth_kiss, mouth_zip, mouth_shark, mouth_bubble, mouth_wail, mouth_gold]
 
 
 PARTS = numbered("Bo", "Bo", MOUTHS)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the build rendered: the 152 part files in the run folder, and the
+// What the build rendered: the 225 part files in the run folder, and the
 // built-in pictures as the window loads them from its resources.
 
 #include "catalogue/CatalogueTable.h"

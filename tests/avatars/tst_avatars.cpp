@@ -126,13 +126,17 @@ void TestAvatars::randomAvatarsStayInTheirFamilies()
         int count;
         bool mayBeBlank;
     };
+    // Every part of each family, the ones after the strip's included.
     const Family families[] = {
-        {LayerId::Tete, "Face", 9, false}, {LayerId::Oe, "Oe", 20, false},
-        {LayerId::So, "So", 20, false},    {LayerId::Bo, "Bo", 20, false},
-        {LayerId::Ch, "Ch", 27, false},    {LayerId::Ba, "Ba", 9, true},
-        {LayerId::Ca, "Ca", 19, true},     {LayerId::Di, "Di", 17, true},
-        {LayerId::Lu, "Lu", 8, true},
+        {LayerId::Tete, "Face", 9, false}, {LayerId::Oe, "Oe", 25, false},
+        {LayerId::So, "So", 25, false},    {LayerId::Bo, "Bo", 25, false},
+        {LayerId::Ch, "Ch", 48, false},    {LayerId::Ba, "Ba", 15, true},
+        {LayerId::Ca, "Ca", 30, true},     {LayerId::Di, "Di", 30, true},
+        {LayerId::Lu, "Lu", 15, true},
     };
+    // The strip's last part of each family: a random avatar reaches past it.
+    const int stripLast[] = {9, 20, 20, 20, 27, 9, 19, 17, 8};
+    int pastTheStrip = 0;
     const Box resetBoxes[] = {{88, 122, 0, 0},    {100, 196, 166, 36}, {102, 176, 166, 34},
                               {141, 256, 81, 45}, {50, 56, 273, 304},  {83, 183, 201, 148},
                               {20, 60, 327, 256}, {16, 240, 320, 145}, {82, 168, 203, 81}};
@@ -149,6 +153,7 @@ void TestAvatars::randomAvatarsStayInTheirFamilies()
             const int n = numberIn(part, f.prefix);
             QVERIFY2((n >= 1 && n <= f.count) || (f.mayBeBlank && part == QLatin1String("Rien")),
                      qPrintable(part));
+            pastTheStrip += n > stripLast[i];
             const Box box = s.layer(f.layer).box();
             QCOMPARE(box.left, resetBoxes[i].left);
             QCOMPARE(box.top, resetBoxes[i].top);
@@ -161,6 +166,7 @@ void TestAvatars::randomAvatarsStayInTheirFamilies()
         hairs.insert(s.layer(LayerId::Ch).partName().text());
     }
     QVERIFY2(hairs.size() > 5, "random avatars should differ");
+    QVERIFY2(pastTheStrip > 10, qPrintable(QString::number(pastTheStrip)));
     QVERIFY(s.desktop.errors.isEmpty());
 }
 
@@ -299,15 +305,21 @@ void TestAvatars::pageKeysLoadNeighbourParts()
     QCOMPARE(s.layer(id).partName().text(), expected);
     QCOMPARE(int(s.editor().currentElement()), element);
     QCOMPARE(s.editor().currentLabel(), QString::fromUtf8(elementSpec(Element(element)).label));
-    // Wrapping both ways: from the last glasses to the first and back.
+    // On past the strip's last glasses (Lu8) to the ones drawn after it,
+    // and wrapping both ways: from the last glasses to the first and back.
     if (element == 8) {
         s.editor().pickNeighbourPart(+1);
         s.editor().pickNeighbourPart(+1);
         QCOMPARE(s.layer(id).partName().text(), QStringLiteral("Lu8"));
         s.editor().pickNeighbourPart(+1);
+        QCOMPARE(s.layer(id).partName().text(), QStringLiteral("Lu9"));
+        for (int i = 0; i < 6; ++i)
+            s.editor().pickNeighbourPart(+1);
+        QCOMPARE(s.layer(id).partName().text(), QStringLiteral("Lu15"));
+        s.editor().pickNeighbourPart(+1);
         QCOMPARE(s.layer(id).partName().text(), QStringLiteral("Lu1"));
         s.editor().pickNeighbourPart(-1);
-        QCOMPARE(s.layer(id).partName().text(), QStringLiteral("Lu8"));
+        QCOMPARE(s.layer(id).partName().text(), QStringLiteral("Lu15"));
     }
 }
 

@@ -253,6 +253,21 @@ void TestCli::exitStatuses_data()
         << QStringList{"--output", "a.png", "--colour", "nez=#ff0000"} << 2 << "élément « nez »";
     QTest::newRow("colour_badly_written")
         << QStringList{"--output", "a.png", "--colour", "cheveux=rouge"} << 2 << "#RRVVBB";
+    QTest::newRow("part_of_an_unknown_element")
+        << QStringList{"--output", "a.png", "--part", "nez=Ch31"} << 2 << "élément « nez »";
+    QTest::newRow("part_of_another_family")
+        << QStringList{"--output", "a.png", "--part", "cheveux=Ca3"} << 2 << "partie « Ca3 »";
+    QTest::newRow("part_number_zero")
+        << QStringList{"--output", "a.png", "--part", "cheveux=Ch0"} << 2 << "partie « Ch0 »";
+    QTest::newRow("part_with_leading_zero")
+        << QStringList{"--output", "a.png", "--part", "cheveux=Ch05"} << 2 << "partie « Ch05 »";
+    QTest::newRow("part_as_a_path")
+        << QStringList{"--output", "a.png", "--part", "cheveux=../Ch5"} << 2 << "partie « ../Ch5 »";
+    QTest::newRow("part_not_in_any_folder")
+        << QStringList{"--output", "a.png", "--part", "cheveux=Ch99"} << 2 << "partie « Ch99 »";
+    QTest::newRow("part_past_the_strip")
+        << QStringList{"--output", "a.png", "--part", "cheveux=Ch31", "--part", "pieds=Souliers"}
+        << 0 << "";
     QTest::newRow("output_and_words")
         << QStringList{"--output", "a.png", "--words", "w.txt"} << 2 << "ne vont pas ensemble";
     QTest::newRow("words_without_folder") << QStringList{"--words", "w.txt"} << 2 << "--output-dir";
@@ -408,6 +423,8 @@ void TestCli::optionsChangeThePicture()
         {{"--no-sign"}, QRect(16, 0, 329, 58), QRect(120, 330, 100, 50)},
         {{"--no-hand"}, QRect(244, 192, 86, 123), QRect(0, 0, 345, 58)},
         {{"--colour", "accessoire=#00ff00"}, QRect(20, 330, 200, 50), QRect(0, 0, 345, 58)},
+        // Another item, at the item's reset box (16, 240, 320, 145).
+        {{"--part", "accessoire=Di25"}, QRect(20, 330, 200, 50), QRect(0, 0, 345, 58)},
     };
     for (const Case &c : cases) {
         QCOMPARE(runProgram(QStringList{"--output", "changed.bmp"} + c.arguments).status, 0);

@@ -41,8 +41,8 @@ for path in ./usr/bin/quiro-avatars ./usr/share/quiro-avatars/QuiroAvatars.html 
     ./usr/share/doc/quiro-avatars/changelog.gz; do
     grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
 done
-[[ $(grep -c '^\./usr/share/quiro-avatars/Faces/.*\.bmp$' "$work/contents") -eq 152 ]] ||
-    fail "the package does not hold the 152 part files"
+[[ $(grep -c '^\./usr/share/quiro-avatars/Faces/.*\.bmp$' "$work/contents") -eq 225 ]] ||
+    fail "the package does not hold the 225 part files"
 
 # Unpacked anywhere, the stripped program finds nothing missing to answer.
 dpkg-deb -x "$deb" "$work/root"

@@ -17,7 +17,7 @@ cd "$prefix"
 
 [[ -x bin/quiro-avatars ]] || fail "bin/quiro-avatars missing or not executable"
 parts=$(find share/quiro-avatars/Faces -name '*.bmp' -type f | wc -l)
-[[ $parts -eq 152 ]] || fail "$parts part files installed instead of 152"
+[[ $parts -eq 225 ]] || fail "$parts part files installed instead of 225"
 for part in Face3 Oe9 Ch5 Souliers Souliers2 Rien; do
     [[ -s share/quiro-avatars/Faces/$part.bmp ]] || fail "part $part.bmp missing"
 done

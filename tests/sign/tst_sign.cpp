@@ -37,7 +37,7 @@ const QString kCaption1 = QStringLiteral("Bienvenue ! sur le forum !!!!");
 const QString kCaption2 = QStringLiteral("Présentez-vous, Participez.");
 const QRgb kBlankKey = qRgb(255, 0, 255); // what the test's blank part is drawn in
 
-// A shown main window over a working folder holding all 152 parts, with the
+// A shown main window over a working folder holding all 225 parts, with the
 // default avatar composed by its first activation.
 struct SignStage
 {

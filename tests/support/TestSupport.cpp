@@ -139,17 +139,31 @@ void WorkingFolder::writeAllParts()
     int serial = 1;
     auto colourFor = [&serial] {
         ++serial;
-        return qRgb((serial * 37) % 200 + 20, (serial * 91) % 200 + 20, (serial * 53) % 200 + 20);
+        // Red and green repeat every 200 parts; blue then differs.
+        return qRgb((serial * 37) % 200 + 20, (serial * 91) % 200 + 20,
+                    (serial * 53 + serial / 200 * 101) % 200 + 20);
     };
-    for (const PartFamily &family : kNumberedFamilies) {
-        const Box box = resetBox(family.layer);
-        for (int n = 1; n <= family.count; ++n)
-            writePart(QString::fromLatin1(family.prefix) + QString::number(n), box.width,
-                      box.height, colourFor());
+    // The parts of the catalogue strip first, in the colours they always had
+    // (tests pin checksums of pictures made of them), then the ones drawn
+    // after them.
+    const int stripCounts[] = {9, 20, 20, 20, 9, 27, 19, 17, 8};
+    static_assert(std::size(stripCounts) == kNumberedFamilies.size());
+    for (const bool strip : {true, false}) {
+        for (size_t f = 0; f < kNumberedFamilies.size(); ++f) {
+            const PartFamily &family = kNumberedFamilies[f];
+            const Box box = resetBox(family.layer);
+            const int first = strip ? 1 : stripCounts[f] + 1;
+            const int last = strip ? stripCounts[f] : family.count;
+            for (int n = first; n <= last; ++n)
+                writePart(QString::fromLatin1(family.prefix) + QString::number(n), box.width,
+                          box.height, colourFor());
+        }
+        if (strip) {
+            const Box shoes = resetBox(LayerId::Sou);
+            writePart(QStringLiteral("Souliers"), shoes.width, shoes.height, colourFor());
+            writePart(QStringLiteral("Souliers2"), shoes.width, shoes.height, colourFor());
+        }
     }
-    const Box shoes = resetBox(LayerId::Sou);
-    writePart(QStringLiteral("Souliers"), shoes.width, shoes.height, colourFor());
-    writePart(QStringLiteral("Souliers2"), shoes.width, shoes.height, colourFor());
     QImage blank(8, 8, QImage::Format_RGB32);
     blank.fill(qRgb(255, 0, 255));
     writeBmp24(facesPath(QStringLiteral("Rien")), blank);

@@ -142,7 +142,7 @@ public:
     // Writes "Faces/<name>.bmp" holding the picture, for the editor to load as
     // a part.
     void writePicture(const QString &name, const QImage &picture);
-    // The 152 part files, every one a solid distinct colour on its own key.
+    // The 225 part files, every one a solid distinct colour on its own key.
     void writeAllParts();
     void remove(const QString &name);
     // The colour writePart() drew the named part in.
