@@ -22,9 +22,11 @@ namespace quiro {
 
 void setUpPictureMaking()
 {
-    // Parts come from Faces/ in the working directory when there is one,
-    // otherwise from the installed folder.
+    // Each part comes from Faces/ in the working directory when it is there,
+    // else from the user's own part folder, else from the installed one.
     setInstalledPartFolder(installedDataFolder() + QStringLiteral("/Faces"));
+    setUserPartFolder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                      QStringLiteral("/quiro-avatars/Faces"));
     // The parts' drawings, for pictures at any size, lie beside them.
     setInstalledDrawingFolder(installedDataFolder() + QStringLiteral("/Dessins"));
     // No part picture comes near this; a hostile header must not make us

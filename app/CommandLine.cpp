@@ -357,10 +357,11 @@ QString usageText()
                           "porte un) s'il est donné.\n\nOptions :\n")
                .arg(kProgram) +
            optionTable(ProgramOptions().all()) + QStringLiteral("\n") +
-           wrapped(QStringLiteral("Les parties des visages sont lues dans le dossier Faces du "
-                                  "dossier courant s'il existe, sinon dans celui installé avec "
-                                  "le programme. Les images (Image01.*) sont enregistrées dans "
-                                  "le dossier courant."),
+           wrapped(QStringLiteral("Chaque partie des visages est lue dans le dossier Faces du "
+                                  "dossier courant si elle y est, sinon dans "
+                                  "~/.local/share/quiro-avatars/Faces, sinon dans le dossier "
+                                  "installé avec le programme. Les images (Image01.*) sont "
+                                  "enregistrées dans le dossier courant."),
                    0, kLineWidth) +
            QStringLiteral("\n");
 }

@@ -668,8 +668,10 @@ QByteArray encodeAnimatedGif(const Animation &frames)
                 if (want != transparent && want != shown[i])
                     drawn[std::size_t(want)] = true;
             }
+        // At most 255 entries are drawn: the palette has 255 colours, or 256
+        // with the clear one, which no frame draws.
         int lowestFree = 0;
-        while (drawn[std::size_t(lowestFree)])
+        while (lowestFree < 255 && drawn[std::size_t(lowestFree)])
             ++lowestFree;
         int highest = lowestFree;
         for (int e = 0; e < 256; ++e)

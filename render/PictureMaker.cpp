@@ -334,8 +334,8 @@ int makePictures(const RenderRequest &request)
     for (const AvatarElementSpec &element : kAvatarElements)
         if (const std::optional<PartName> &part = request.parts[size_t(element.element)])
             if (!QFileInfo(resolvePartPath(partFilePath(*part))).isFile()) {
-                complain(QStringLiteral("partie « %1 » introuvable pour --part (ni dans Faces/ "
-                                        "ni dans le dossier installé).")
+                complain(QStringLiteral("partie « %1 » introuvable pour --part (ni dans Faces/, "
+                                        "ni dans vos parties, ni dans le dossier installé).")
                              .arg(part->text()));
                 return 2;
             }

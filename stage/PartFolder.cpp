@@ -16,6 +16,12 @@ QString &installedFolder()
     return folder;
 }
 
+QString &userFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 } // namespace
 
 void setInstalledPartFolder(const QString &folder)
@@ -28,16 +34,32 @@ QString installedPartFolder()
     return installedFolder();
 }
 
+void setUserPartFolder(const QString &folder)
+{
+    userFolder() = folder;
+}
+
+QString userPartFolder()
+{
+    return userFolder();
+}
+
 QString resolvePartPath(const QString &path)
 {
     if (!path.startsWith(kFacesFolder + QLatin1Char('/')))
         return path;
-    // The whole folder decides, not each file: a part missing from the
-    // user's own Faces/ is an error naming that folder, never silently
-    // replaced by the installed one.
+    // Whatever has the name there wins, even if it cannot be read: an error
+    // then names it rather than a part from elsewhere showing.
+    if (QFileInfo::exists(path))
+        return path;
+    // The file's name with the separator before it ("//Ch5.bmp").
+    const QString name = path.mid(kFacesFolder.size());
+    for (const QString &folder : {userFolder(), installedFolder()})
+        if (!folder.isEmpty() && QFileInfo::exists(folder + name))
+            return folder + name;
     if (installedFolder().isEmpty() || QFileInfo(kFacesFolder).isDir())
         return path;
-    return installedFolder() + path.mid(kFacesFolder.size());
+    return installedFolder() + name;
 }
 
 } // namespace quiro

@@ -8,8 +8,12 @@
 #     show on the stage), no error box, and S.O.S opens the installed help page.
 #  2. From a folder with its own Faces/ (a copy of the installed parts with a
 #     marker of another colour) and its own help page: those win.
-#  3. From a folder with an empty Faces/: the error box appears (the check
-#     for error boxes can see one).
+#  3. From a folder with an empty Faces/, with a marker of a third colour in
+#     the user's own part folder: each part is looked for file by file, so
+#     the user's marker shows, over the installed one.
+#  4. From a folder whose Faces/ holds a broken picture of the part: the
+#     error box appears (the check for error boxes can see one), and the
+#     part is not taken from elsewhere.
 # Usage: installed_program.sh <cmake> <build dir>
 set -euo pipefail
 cmake=$1
@@ -26,6 +30,10 @@ data=$prefix/share/quiro-avatars
 marker_part=Souliers2
 green='rgb(13,250,13)'
 blue='rgb(20,40,250)'
+red='rgb(250,30,20)'
+# The user's own part folder, empty until case 3 puts a part there.
+export XDG_DATA_HOME=$work/userdata
+mkdir -p "$XDG_DATA_HOME/quiro-avatars/Faces"
 # A part of the real part's size in one colour; the bottom-left pixel is the
 # key colour, left out when drawn.
 make_marker() { # colour file
@@ -113,14 +121,25 @@ expect_help_page "$work/own/QuiroAvatars.html"
 stop
 echo "own Faces/: its parts and help page win"
 
-# 3. An empty Faces/ here: every part fails, and the error box shows.
+# 3. An empty Faces/ here, and the user's own marker: it shows.
+mkdir -p "$work/user/Faces"
+make_marker "$red" "$XDG_DATA_HOME/quiro-avatars/Faces/$marker_part.bmp"
+start "$work/user"
+expect_marker "$red"
+[[ $(marker_pixels "$green") -eq 0 ]] || fail "the installed part shows instead of the user's own"
+stop
+rm "$XDG_DATA_HOME/quiro-avatars/Faces/$marker_part.bmp"
+echo "empty Faces/: the user's own part, then the installed ones"
+
+# 4. A broken picture of the part in Faces/ here: the error box shows.
 mkdir -p "$work/broken/Faces"
+printf 'BM not a bitmap' >"$work/broken/Faces/$marker_part.bmp"
 start "$work/broken"
 for _ in $(seq 100); do
     [[ -n "$(error_windows)" ]] && break
     sleep 0.1
 done
-[[ -n "$(error_windows)" ]] || fail "no error box for an empty Faces/ folder"
+[[ -n "$(error_windows)" ]] || fail "no error box for a broken part in Faces/"
 stop
-echo "empty Faces/: error box"
+echo "broken part in Faces/: error box"
 echo "PASS"

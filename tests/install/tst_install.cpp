@@ -117,6 +117,7 @@ private slots:
     void partFolder();
     void invalidInstalledPartNamesItsPath();
     void otherPathsAreReadAsGiven();
+    void partsComeFromThreeFoldersInOrder();
 
     void helpPage_data();
     void helpPage();
@@ -128,6 +129,7 @@ private slots:
 void TestInstall::cleanup()
 {
     setInstalledPartFolder(QString());
+    setUserPartFolder(QString());
 }
 
 // ---- Command line ------------------------------------------------------------
@@ -306,8 +308,10 @@ void TestInstall::partFolder_data()
     QTest::newRow("installed_when_no_faces_here") << "none" << false << true << true << "installed";
     QTest::newRow("installed_when_faces_here_is_a_file")
         << "file" << false << true << true << "installed";
-    QTest::newRow("part_missing_here_is_not_taken_from_installed")
-        << "folder" << false << true << true << "error:here";
+    QTest::newRow("part_missing_here_is_taken_from_installed")
+        << "folder" << false << true << true << "installed";
+    QTest::newRow("part_missing_everywhere_names_the_faces_here")
+        << "folder" << false << true << false << "error:here";
     QTest::newRow("part_missing_from_installed_names_installed_path")
         << "none" << false << true << false << "error:installed";
     QTest::newRow("no_installed_folder_reads_here_as_before")
@@ -393,6 +397,49 @@ void TestInstall::otherPathsAreReadAsGiven()
     QCOMPARE(resolvePartPath(QStringLiteral("FacesX/Ch5.bmp")), QStringLiteral("FacesX/Ch5.bmp"));
     QCOMPARE(resolvePartPath(QStringLiteral("/data/Faces/Ch5.bmp")),
              QStringLiteral("/data/Faces/Ch5.bmp"));
+}
+
+// The working folder's Faces/, then the user's own part folder, then the
+// installed one, file by file: a name in an earlier folder hides the later
+// ones, even when what holds the name there is not a picture.
+void TestInstall::partsComeFromThreeFoldersInOrder()
+{
+    WorkingFolder folder;
+    QTemporaryDir user;
+    InstalledTree installed;
+    const QRgb key = qRgb(255, 0, 255);
+    auto put = [&](const QString &dir, const char *name, QRgb colour) {
+        writeBmp24(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".bmp"),
+                   makePartImage(6, 5, key, QRect(1, 1, 4, 3), colour));
+    };
+    const QRgb here = qRgb(200, 20, 20), own = qRgb(20, 200, 20), shipped = qRgb(20, 20, 200);
+    put(folder.path() + QStringLiteral("/Faces"), "Ch1", here);
+    for (const char *name : {"Ch1", "Ch2"})
+        put(user.path(), name, own);
+    for (const char *name : {"Ch1", "Ch2", "Ch3", "Ch4"})
+        put(installed.faces(), name, shipped);
+    QVERIFY(QDir(folder.path() + QStringLiteral("/Faces")).mkdir(QStringLiteral("Ch4.bmp")));
+    setUserPartFolder(user.path());
+    setInstalledPartFolder(installed.faces());
+
+    const struct
+    {
+        const char *part;
+        QRgb colour;
+    } found[] = {{"Ch1", here}, {"Ch2", own}, {"Ch3", shipped}};
+    for (const auto &f : found)
+        QCOMPARE(loadPartFile(PartName(f.part)).image.pixel(2, 2), f.colour);
+    // A folder named like the part in Faces/ hides the installed picture.
+    QVERIFY_THROWS_EXCEPTION(QuiroError, loadPartFile(PartName("Ch4")));
+    // A part nowhere: the error names the working folder's Faces/.
+    QString error;
+    try {
+        loadPartFile(PartName("Ch5"));
+    } catch (const QuiroError &e) {
+        error = e.message();
+    }
+    QVERIFY2(error.contains(QDir::currentPath() + QStringLiteral("/Faces/Ch5.bmp")),
+             qPrintable(error));
 }
 
 // ---- Help page -----------------------------------------------------------------
