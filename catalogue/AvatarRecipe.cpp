@@ -3,9 +3,12 @@
 
 #include "catalogue/CatalogueTable.h"
 #include "stage/Palettes.h"
+#include "stage/PartFolder.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+
+#include <functional>
 
 namespace quiro {
 
@@ -17,41 +20,24 @@ int valueAt(const QByteArray &bytes, int i)
     return (int(uchar(bytes[2 * i])) << 8) | int(uchar(bytes[2 * i + 1]));
 }
 
-// A part of the family, chosen by value v (1 to count).
-PartName partOf(const char *prefix, int count, int v)
+// How a family's part is chosen from value v: the word avatars' way (over
+// the family's first `wordCount` parts) or the random avatars' (over every
+// part of the family there is).
+using PartChoice = std::function<PartName(const char *prefix, int wordCount, int v)>;
+
+PartName wordChoice(const char *prefix, int wordCount, int v)
 {
-    return PartName::numbered(prefix, 1 + v % count);
+    return PartName::numbered(prefix, 1 + v % wordCount);
 }
 
-// A part worn one time in `oneIn`, else none.
-PartName maybePartOf(const char *prefix, int count, int presence, int oneIn, int v)
+// Every part of the family in the part folders, the user's own too; the
+// word's parts when none is found (no folder to list).
+PartName randomChoice(const char *prefix, int wordCount, int v)
 {
-    return presence % oneIn == 0 ? partOf(prefix, count, v) : PartName(kBlankPart);
-}
-
-// How many numbered parts each family offers the derivation.
-struct FamilySizes
-{
-    int heads, eyes, eyebrows, mouths, hair, beards, hats, items, glasses;
-};
-
-// The avatar from a word is documented over the parts the program first had
-// (the 152 of the catalogue strip) and keeps them, so that a word gives the
-// same avatar whatever parts were added since.
-constexpr FamilySizes kWordFamilies{9, 20, 20, 20, 27, 9, 19, 17, 8};
-
-// Every stock part of each family, for the random avatars.
-FamilySizes stockFamilies()
-{
-    auto count = [](LayerId layer) {
-        for (const PartFamily &family : kNumberedFamilies)
-            if (family.layer == layer)
-                return family.count;
-        return 1;
-    };
-    return {count(LayerId::Tete), count(LayerId::Oe), count(LayerId::So),
-            count(LayerId::Bo),   count(LayerId::Ch), count(LayerId::Ba),
-            count(LayerId::Ca),   count(LayerId::Di), count(LayerId::Lu)};
+    const QList<int> numbers = partNumbersOf(QString::fromLatin1(prefix));
+    if (numbers.isEmpty())
+        return wordChoice(prefix, wordCount, v);
+    return PartName::numbered(prefix, numbers[v % numbers.size()]);
 }
 
 // A colour from the palette one time in three, else the part's own colours.
@@ -63,7 +49,11 @@ std::optional<QRgb> maybeColour(const std::array<PaletteColour, N> &palette, int
     return palette[size_t((v / 3) % int(N))].rgb;
 }
 
-AvatarRecipe recipeFrom(const QByteArray &bytes, const FamilySizes &sizes)
+// The word avatars' derivation is documented over the parts the program
+// first had (the 152 of the catalogue strip): Face 1 to 9, Oe 1 to 20 and
+// so on below. It keeps them, so a word gives the same avatar whatever parts
+// were added since; the random avatars choose among all.
+AvatarRecipe recipeFrom(const QByteArray &bytes, const PartChoice &partOf)
 {
     Q_ASSERT(bytes.size() >= 64);
     auto v = [&bytes](int i) { return valueAt(bytes, i); };
@@ -72,16 +62,20 @@ AvatarRecipe recipeFrom(const QByteArray &bytes, const FamilySizes &sizes)
     auto colour = [&recipe](AvatarElement e) -> std::optional<QRgb> & {
         return recipe.colours[size_t(e)];
     };
-    part(AvatarElement::Head) = partOf("Face", sizes.heads, v(0));
-    part(AvatarElement::Eyes) = partOf("Oe", sizes.eyes, v(1));
-    part(AvatarElement::Eyebrows) = partOf("So", sizes.eyebrows, v(2));
-    part(AvatarElement::Mouth) = partOf("Bo", sizes.mouths, v(3));
-    part(AvatarElement::Hair) = partOf("Ch", sizes.hair, v(4));
+    // A part worn one time in `oneIn`, else none.
+    auto maybePartOf = [&partOf](const char *prefix, int count, int presence, int oneIn, int v) {
+        return presence % oneIn == 0 ? partOf(prefix, count, v) : PartName(kBlankPart);
+    };
+    part(AvatarElement::Head) = partOf("Face", 9, v(0));
+    part(AvatarElement::Eyes) = partOf("Oe", 20, v(1));
+    part(AvatarElement::Eyebrows) = partOf("So", 20, v(2));
+    part(AvatarElement::Mouth) = partOf("Bo", 20, v(3));
+    part(AvatarElement::Hair) = partOf("Ch", 27, v(4));
     part(AvatarElement::Feet) = PartName(v(5) % 2 == 0 ? kShoesLeft : kShoesRight);
-    part(AvatarElement::Beard) = maybePartOf("Ba", sizes.beards, v(6), 4, v(7));
-    part(AvatarElement::Hat) = maybePartOf("Ca", sizes.hats, v(8), 2, v(9));
-    part(AvatarElement::Item) = maybePartOf("Di", sizes.items, v(10), 4, v(11));
-    part(AvatarElement::Glasses) = maybePartOf("Lu", sizes.glasses, v(12), 4, v(13));
+    part(AvatarElement::Beard) = maybePartOf("Ba", 9, v(6), 4, v(7));
+    part(AvatarElement::Hat) = maybePartOf("Ca", 19, v(8), 2, v(9));
+    part(AvatarElement::Item) = maybePartOf("Di", 17, v(10), 4, v(11));
+    part(AvatarElement::Glasses) = maybePartOf("Lu", 8, v(12), 4, v(13));
     colour(AvatarElement::Hair) = maybeColour(kHairPalette, v(14));
     colour(AvatarElement::Head) = maybeColour(kSkinPalette, v(15));
     colour(AvatarElement::Hat) = maybeColour(kHatPalette, v(16));
@@ -92,7 +86,7 @@ AvatarRecipe recipeFrom(const QByteArray &bytes, const FamilySizes &sizes)
 
 AvatarRecipe avatarFromBytes(const QByteArray &bytes)
 {
-    return recipeFrom(bytes, kWordFamilies);
+    return recipeFrom(bytes, wordChoice);
 }
 
 AvatarRecipe avatarFromWord(const QString &word)
@@ -105,7 +99,7 @@ AvatarRecipe randomAvatar()
     QByteArray bytes(64, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()),
                                           bytes.size() / 4);
-    return recipeFrom(bytes, stockFamilies());
+    return recipeFrom(bytes, randomChoice);
 }
 
 } // namespace quiro

@@ -32,7 +32,7 @@ AvatarRecipe avatarFromBytes(const QByteArray &bytes64);
 // The same word gives the same avatar on every machine.
 AvatarRecipe avatarFromWord(const QString &word);
 // A new random avatar, from the system's random source, the same way over
-// every stock part of each family.
+// every part of each family in the part folders, the user's own included.
 AvatarRecipe randomAvatar();
 
 } // namespace quiro

@@ -10,6 +10,7 @@
 #include "output/SafeWrite.h"
 #include "output/SizeTable.h"
 #include "stage/PartFile.h"
+#include "stage/PartFolder.h"
 
 namespace quiro {
 
@@ -272,12 +273,16 @@ void Editor::pickNeighbourPart(int direction)
     const PartFamily &family = familyOfElement(m_currentElement);
     const PartName &shown = layer(family.layer).partName();
     const bool ofFamily = shown.family() == QLatin1String(family.prefix);
-    const int number = ofFamily ? shown.number() : 0;
-    int next = 0;
-    if (number >= 1 && number <= family.count)
-        next = (number - 1 + direction + family.count) % family.count + 1;
-    else
-        next = direction > 0 ? 1 : family.count;
+    // Every part of the family in the part folders, in number order, the
+    // user's own included; the stock numbers when no folder lists any.
+    QList<int> numbers = partNumbersOf(QString::fromLatin1(family.prefix));
+    if (numbers.isEmpty())
+        for (int n = 1; n <= family.count; ++n)
+            numbers.append(n);
+    const qsizetype at = ofFamily ? numbers.indexOf(shown.number()) : -1;
+    const qsizetype count = numbers.size();
+    const int next = at >= 0 ? numbers[(at + direction + count) % count]
+                             : (direction > 0 ? numbers.front() : numbers.back());
     const ElementSpec &element = elementSpec(m_currentElement);
     recorded(QStringLiteral("Choisir une partie"), [&] {
         setCurrentLabel(QString::fromUtf8(element.label));

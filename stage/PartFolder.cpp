@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stage/PartFolder.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace quiro {
 
@@ -60,6 +63,31 @@ QString resolvePartPath(const QString &path)
     if (installedFolder().isEmpty() || QFileInfo(kFacesFolder).isDir())
         return path;
     return installedFolder() + name;
+}
+
+QList<int> partNumbersOf(const QString &prefix)
+{
+    QList<int> numbers;
+    for (const QString &folder : {kFacesFolder, userFolder(), installedFolder()}) {
+        if (folder.isEmpty())
+            continue;
+        const QStringList names =
+            QDir(folder).entryList({prefix + QStringLiteral("*.bmp")}, QDir::Files);
+        for (const QString &name : names) {
+            if (!name.startsWith(prefix) || !name.endsWith(QLatin1String(".bmp")))
+                continue; // the filter ignores case; names do not
+            const QStringView digits =
+                QStringView(name).mid(prefix.size(), name.size() - prefix.size() - 4);
+            if (digits.isEmpty() || digits.front() == u'0' || digits.size() > 6 ||
+                !std::all_of(digits.begin(), digits.end(),
+                             [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                continue;
+            numbers.append(digits.toInt());
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 } // namespace quiro

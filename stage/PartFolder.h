@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace quiro {
@@ -29,5 +30,10 @@ QString userPartFolder();
 
 // The path to read the part file named by path from.
 QString resolvePartPath(const QString &path);
+
+// The numbers of a family's parts found in the part folders: the files named
+// by its prefix and a number from 1 without leading zeros ("Ch28.bmp" for
+// "Ch"), any number, in number order, each once.
+QList<int> partNumbersOf(const QString &prefix);
 
 } // namespace quiro

@@ -167,6 +167,12 @@ void TestAvatars::randomAvatarsStayInTheirFamilies()
     }
     QVERIFY2(hairs.size() > 5, "random avatars should differ");
     QVERIFY2(pastTheStrip > 10, qPrintable(QString::number(pastTheStrip)));
+    // A hair of the user's own, numbered after the stock ones, is drawn too.
+    s.folder.writePart(QStringLiteral("Ch60"), 273, 304, qRgb(10, 120, 230));
+    bool ownHairDrawn = false;
+    for (int round = 0; round < 1000 && !ownHairDrawn; ++round)
+        ownHairDrawn = randomAvatar().parts[size_t(AvatarElement::Hair)].text() == u"Ch60";
+    QVERIFY(ownHairDrawn);
     QVERIFY(s.desktop.errors.isEmpty());
 }
 
@@ -320,6 +326,14 @@ void TestAvatars::pageKeysLoadNeighbourParts()
         QCOMPARE(s.layer(id).partName().text(), QStringLiteral("Lu1"));
         s.editor().pickNeighbourPart(-1);
         QCOMPARE(s.layer(id).partName().text(), QStringLiteral("Lu15"));
+        // A part of the user's own numbered after them comes next, in number
+        // order; a file not named as a part does not.
+        s.folder.writePart(QStringLiteral("Lu20"), 203, 81, qRgb(10, 120, 230));
+        s.folder.writePart(QStringLiteral("Lu017"), 203, 81, qRgb(10, 120, 230));
+        s.editor().pickNeighbourPart(+1);
+        QCOMPARE(s.layer(id).partName().text(), QStringLiteral("Lu20"));
+        s.editor().pickNeighbourPart(+1);
+        QCOMPARE(s.layer(id).partName().text(), QStringLiteral("Lu1"));
     }
 }
 

@@ -440,6 +440,14 @@ void TestInstall::partsComeFromThreeFoldersInOrder()
     }
     QVERIFY2(error.contains(QDir::currentPath() + QStringLiteral("/Faces/Ch5.bmp")),
              qPrintable(error));
+
+    // The family's parts in number order, each once, from every folder; only
+    // files named as parts: the prefix, a number without leading zeros, .bmp.
+    put(user.path(), "Ch10", own);
+    for (const char *notAPart : {"Ch05", "ch7", "Ch3x", "Ch", "Cha1"})
+        put(user.path(), notAPart, own);
+    QCOMPARE(partNumbersOf(QStringLiteral("Ch")), QList<int>({1, 2, 3, 4, 10}));
+    QCOMPARE(partNumbersOf(QStringLiteral("Ca")), QList<int>());
 }
 
 // ---- Help page -----------------------------------------------------------------
