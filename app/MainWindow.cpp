@@ -10,6 +10,7 @@
 #include "app/InstalledData.h"
 #include "app/LayerView.h"
 #include "app/PanelControl.h"
+#include "app/PartBrowser.h"
 #include "app/PictureControl.h"
 #include "app/RecentDesigns.h"
 #include "app/SignBoardView.h"
@@ -304,6 +305,10 @@ void MainWindow::buildCommands()
         addCommand(QStringLiteral("Exporter l'image…"), {QKeySequence(Qt::CTRL | Qt::Key_E)});
     exportCommand->setObjectName(QStringLiteral("exportPicture"));
     connect(exportCommand, &QAction::triggered, this, [this] { openExportDialog(); });
+    QAction *partsCommand =
+        addCommand(QStringLiteral("Parties…"), {QKeySequence(Qt::CTRL | Qt::Key_P)});
+    partsCommand->setObjectName(QStringLiteral("browseParts"));
+    connect(partsCommand, &QAction::triggered, this, [this] { openPartBrowser(); });
 
     m_contextMenu->addSeparator();
     QAction *random =
@@ -497,6 +502,13 @@ void MainWindow::openExportDialog()
     m_editor->endAllHolds();
     ExportDialog dialog(*m_editor, m_desktop, m_dialogs, this);
     dialog.exec();
+}
+
+void MainWindow::openPartBrowser()
+{
+    m_editor->endAllHolds();
+    PartBrowser browser(*m_editor, m_desktop, this);
+    browser.exec();
 }
 
 void MainWindow::savePicture()

@@ -77,6 +77,8 @@ public:
     void savePicture();
     // "Exporter l'image…": the dialog for a picture at any size.
     void openExportDialog();
+    // "Parties…": every part of an element, the browser's pick one undo step.
+    void openPartBrowser();
     // The window's menu, opened by a right press on the stage's pictures, the
     // Menu key or Shift+F10.
     QMenu *contextMenu() const { return m_contextMenu; }

@@ -9,6 +9,7 @@
 #include "output/Encoders.h"
 #include "output/SafeWrite.h"
 #include "output/SizeTable.h"
+#include "render/StagedDesign.h"
 #include "stage/PartFile.h"
 #include "stage/PartFolder.h"
 
@@ -287,6 +288,18 @@ void Editor::pickNeighbourPart(int direction)
     recorded(QStringLiteral("Choisir une partie"), [&] {
         setCurrentLabel(QString::fromUtf8(element.label));
         loadPart(family.layer, PartName::numbered(family.prefix, next));
+    });
+}
+
+void Editor::pickPart(AvatarElement element, const PartName &part)
+{
+    const AvatarElementSpec &spec = avatarElementSpec(element);
+    recorded(QStringLiteral("Choisir une partie"), [&] {
+        if (spec.asElement) {
+            m_currentElement = *spec.asElement;
+            setCurrentLabel(QString::fromUtf8(elementSpec(*spec.asElement).label));
+        }
+        loadPartAtReset(m_stage, spec.layer, part);
     });
 }
 

@@ -101,6 +101,10 @@ public:
     // The next (+1) or previous (-1) part of the current element, wrapping, as
     // a press on that tile would load it; the head colour for the head.
     void pickNeighbourPart(int direction);
+    // A part chosen by name (the part browser): the element becomes the
+    // current one and the part is loaded at the layer's reset box, one undo
+    // step. Throws QuiroError when the file cannot be read.
+    void pickPart(AvatarElement element, const PartName &part);
     QTimer &holdTimer() { return m_holdTimer; }
 
     // The colour an avatar element is shown in, or an invalid colour for its

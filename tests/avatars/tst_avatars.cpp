@@ -2,6 +2,7 @@
 // Random avatars, avatars from a word, locks, the keyboard control of the
 // current element, and element colours, through the editor and the window.
 #include "app/MainWindow.h"
+#include "app/PartBrowser.h"
 #include "catalogue/AvatarRecipe.h"
 #include "editor/Editor.h"
 #include "stage/Design.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSlider>
 #include <QtTest>
@@ -72,6 +74,7 @@ private slots:
     void everyControlHasAFrenchAccessibleName();
     void pickersSayWhatIsUnderThePointer_data();
     void pickersSayWhatIsUnderThePointer();
+    void partBrowserPicksAtTheResetBoxInOneStep();
 };
 
 void TestAvatars::wordGivesAFixedAvatar_data()
@@ -491,6 +494,46 @@ void TestAvatars::pickersSayWhatIsUnderThePointer()
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &move);
     QCOMPARE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description), said);
+}
+
+// The part browser: every hair in number order, the user's own after the
+// stock ones, the worn one marked, each named for screen readers; Enter on a
+// thumbnail puts the part on at the hair's reset box, in one undo step.
+void TestAvatars::partBrowserPicksAtTheResetBoxInOneStep()
+{
+    Session s;
+    s.folder.writePart(QStringLiteral("Ch60"), 273, 304, qRgb(10, 120, 230));
+    s.editor().selectElement(Element::Hair);
+    s.editor().nudge(HoldAction::Right);
+    const Box moved = s.layer(LayerId::Ch).box();
+    QVERIFY(moved != (Box{50, 56, 273, 304}));
+
+    PartBrowser browser(s.editor(), s.desktop, s.window.get());
+    QCOMPARE(browser.element(), AvatarElement::Hair);
+    const QList<PartName> parts = browser.shownParts();
+    QCOMPARE(parts.size(), 49);
+    QCOMPARE(parts.front().text(), QStringLiteral("Ch1"));
+    QCOMPARE(parts[47].text(), QStringLiteral("Ch48"));
+    QCOMPARE(parts.back().text(), QStringLiteral("Ch60"));
+    auto *grid = browser.findChild<QListWidget *>(QStringLiteral("partGrid"));
+    QVERIFY(grid);
+    QCOMPARE(grid->currentItem()->text(), QStringLiteral("Ch5")); // the default hair
+    QCOMPARE(grid->item(27)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Cheveux 28"));
+
+    grid->setCurrentRow(29);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(s.layer(LayerId::Ch).partName().text(), QStringLiteral("Ch30"));
+    QCOMPARE(s.layer(LayerId::Ch).box(), (Box{50, 56, 273, 304}));
+    QCOMPARE(grid->currentItem()->text(), QStringLiteral("Ch30"));
+    s.editor().undo();
+    QCOMPARE(s.layer(LayerId::Ch).partName().text(), QStringLiteral("Ch5"));
+    QCOMPARE(s.layer(LayerId::Ch).box(), moved);
+
+    // Another element's tab, by keyboard from the grid.
+    QTest::keyClick(grid, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(browser.element(), AvatarElement::Hat);
+    QCOMPARE(browser.shownParts().size(), 30);
+    QVERIFY(s.desktop.errors.isEmpty());
 }
 
 QTEST_MAIN(TestAvatars)

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -197,6 +198,7 @@ private slots:
     void previewSaysItIsOlderUntilTheSliderMoves();
     void keysForHelpAndPicture();
     void exportDialogWritesARoundPicture();
+    void partBrowserPicksTheThirtiethHairByKeyboard();
 };
 
 void TestWindow::opensUndecoratedAtItsPlaceShowingTheDefaultAvatar()
@@ -744,6 +746,67 @@ void TestWindow::exportDialogWritesARoundPicture()
     QCOMPARE(qAlpha(written.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(written.pixel(511, 511)), 0);
     QCOMPARE(qAlpha(written.pixel(256, 256)), 255);
+}
+
+// Ctrl+P, then the keyboard alone in the browser: three rows down and one to
+// the right of the worn hair (Ch5, eight to a row) is the 30th, Enter puts
+// it on, Escape closes; the screen shows it where the window draws it.
+void TestWindow::partBrowserPicksTheThirtiethHairByKeyboard()
+{
+    Shown s;
+    QVERIFY(s.open());
+    Editor &editor = s.window.editor();
+    editor.selectElement(Element::Hair);
+    QCOMPARE(editor.layer(LayerId::Ch).partName().text(), QStringLiteral("Ch5"));
+    int step = 0;
+    QTimer driver;
+    driver.setInterval(100);
+    connect(&driver, &QTimer::timeout, &driver, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String("partBrowser") ||
+            !dialog->windowHandle() || !dialog->windowHandle()->isExposed())
+            return;
+        auto *grid = dialog->findChild<QListWidget *>(QStringLiteral("partGrid"));
+        switch (step) {
+        case 0: {
+            // A click on the marked thumbnail gives the browser the keyboard
+            // where no window manager does.
+            const QRect marked = grid->visualItemRect(grid->currentItem());
+            const QPoint at = grid->viewport()->mapToGlobal(marked.center());
+            xdotool({"mousemove", number(at.x()), number(at.y()), "click", "1"});
+            xdotool({"key", "Down", "Down", "Down", "Right"});
+            ++step;
+            break;
+        }
+        case 1:
+            if (grid->currentRow() != 29)
+                return; // the keys are still on their way
+            xdotool({"key", "Return"});
+            ++step;
+            break;
+        case 2:
+            if (editor.layer(LayerId::Ch).partName().text() != QLatin1String("Ch30"))
+                return;
+            xdotool({"key", "Escape"});
+            ++step;
+            break;
+        default:
+            break;
+        }
+    });
+    driver.start();
+    xdotool({"key", "ctrl+p"});
+    QTRY_VERIFY_WITH_TIMEOUT(step == 3 && !QApplication::activeModalWidget(), 20000);
+    driver.stop();
+    QCOMPARE(editor.layer(LayerId::Ch).partName().text(), QStringLiteral("Ch30"));
+    QCOMPARE(editor.layer(LayerId::Ch).box(), (Box{50, 56, 273, 304}));
+    const QRect place = s.window.geometry();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        sameShare(s.window.screen()
+                      ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
+                      .toImage(),
+                  s.window.grab().toImage()) > 0.98,
+        3000);
 }
 
 QTEST_MAIN(TestWindow)
