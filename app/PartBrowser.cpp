@@ -83,8 +83,8 @@ PartBrowser::PartBrowser(Editor &editor, Desktop &desktop, QWidget *parent)
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("partFamilies"));
     m_tabs->setAccessibleName(QStringLiteral("Éléments"));
-    for (const AvatarElementSpec &spec : kAvatarElements)
-        m_tabs->addTab(QString::fromUtf8(spec.name));
+    for (const AvatarElementSpec &row : kAvatarElements)
+        m_tabs->addTab(QString::fromUtf8(row.name));
     layout->addWidget(m_tabs);
 
     m_grid = new QListWidget(this);

@@ -293,13 +293,13 @@ void Editor::pickNeighbourPart(int direction)
 
 void Editor::pickPart(AvatarElement element, const PartName &part)
 {
-    const AvatarElementSpec &spec = avatarElementSpec(element);
+    const AvatarElementSpec &row = avatarElementSpec(element);
     recorded(QStringLiteral("Choisir une partie"), [&] {
-        if (spec.asElement) {
-            m_currentElement = *spec.asElement;
-            setCurrentLabel(QString::fromUtf8(elementSpec(*spec.asElement).label));
+        if (row.asElement) {
+            m_currentElement = *row.asElement;
+            setCurrentLabel(QString::fromUtf8(elementSpec(*row.asElement).label));
         }
-        loadPartAtReset(m_stage, spec.layer, part);
+        loadPartAtReset(m_stage, row.layer, part);
     });
 }
 
