@@ -507,7 +507,15 @@ void MainWindow::openExportDialog()
 void MainWindow::openPartBrowser()
 {
     m_editor->endAllHolds();
-    PartBrowser browser(*m_editor, m_desktop, this);
+    PartBrowser browser(*m_editor, m_desktop, m_dialogs, this);
+    // Beside the stage rather than centred over it. The browser's frame is
+    // not known before it shows; the window's own is the best guess.
+    browser.adjustSize();
+    const QSize frame = frameGeometry().size() - size();
+    const QRect stage(mapToGlobal(QPoint(0, 0)), QSize(kStageWidth, kStageHeight));
+    if (const QScreen *shown = screen())
+        browser.move(PartBrowser::placeBesideStage(stage, browser.size() + frame,
+                                                   shown->availableGeometry()));
     browser.exec();
 }
 

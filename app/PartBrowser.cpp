@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PartBrowser.h"
 
+#include "app/WindowDialogs.h"
 #include "base/QuiroError.h"
 #include "catalogue/CatalogueTable.h"
 #include "editor/Editor.h"
 #include "editor/Guard.h"
+#include "editor/UserParts.h"
 #include "stage/KeyColour.h"
 #include "stage/PartFile.h"
 #include "stage/PartFolder.h"
 
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
@@ -24,13 +29,15 @@ namespace {
 constexpr int kThumbnail = 72;
 constexpr int kNameRole = Qt::UserRole;
 
-const PartFamily *familyOf(AvatarElement element)
+// The local files among what is dragged onto the browser.
+QStringList localFilesOf(const QMimeData *data)
 {
-    const LayerId layer = avatarElementSpec(element).layer;
-    for (const PartFamily &family : kNumberedFamilies)
-        if (family.layer == layer)
-            return &family;
-    return nullptr;
+    QStringList files;
+    if (data && data->hasUrls())
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    return files;
 }
 
 // The part drawn on a square of the thumbnail's size, its key colour left
@@ -74,8 +81,8 @@ QString spokenName(AvatarElement element, const PartName &part)
 
 } // namespace
 
-PartBrowser::PartBrowser(Editor &editor, Desktop &desktop, QWidget *parent)
-    : QDialog(parent), m_editor(editor), m_desktop(desktop)
+PartBrowser::PartBrowser(Editor &editor, Desktop &desktop, WindowDialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_editor(editor), m_desktop(desktop), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("partBrowser"));
     setWindowTitle(QStringLiteral("Parties"));
@@ -103,16 +110,34 @@ PartBrowser::PartBrowser(Editor &editor, Desktop &desktop, QWidget *parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton *close = buttons->button(QDialogButtonBox::Close);
     close->setText(QStringLiteral("Fermer"));
+    m_import =
+        buttons->addButton(QStringLiteral("Importer une image…"), QDialogButtonBox::ActionRole);
+    m_import->setObjectName(QStringLiteral("partImport"));
+    m_import->setToolTip(QStringLiteral("Fait d'une image (PNG, JPEG, SVG, WebP ou BMP) une "
+                                        "nouvelle partie de cet élément. Vous pouvez aussi "
+                                        "déposer l'image ici."));
+    m_trash =
+        buttons->addButton(QStringLiteral("Mettre à la corbeille…"), QDialogButtonBox::ActionRole);
+    m_trash->setObjectName(QStringLiteral("partTrash"));
+    m_trash->setToolTip(QStringLiteral("Met à la corbeille la partie choisie, si c'est l'une "
+                                       "des vôtres (Suppr)."));
     // Enter in the grid puts a part on and leaves the browser open (Escape
-    // closes it): the button must not take Enter for itself.
-    close->setAutoDefault(false);
-    close->setDefault(false);
+    // closes it): no button may take Enter for itself.
+    for (QPushButton *button : {close, m_import, m_trash}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_import, &QPushButton::clicked, this, &PartBrowser::chooseAndImportPicture);
+    connect(m_trash, &QPushButton::clicked, this, &PartBrowser::trashSelectedPart);
     layout->addWidget(buttons);
+    // A picture file dropped anywhere on the browser is imported.
+    setAcceptDrops(true);
 
     // Enter on a thumbnail (or a double click) puts the part on.
     connect(m_grid, &QListWidget::itemActivated, this, &PartBrowser::pick);
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { fillGrid(); });
+    connect(m_grid, &QListWidget::currentItemChanged, this, [this] { updateButtons(); });
     // From the grid, Ctrl+Page Down and Ctrl+Page Up go to the next and the
     // previous element, as tabs do elsewhere (eventFilter).
     m_grid->installEventFilter(this);
@@ -130,6 +155,10 @@ bool PartBrowser::eventFilter(QObject *watched, QEvent *event)
         if (step != 0 && key->modifiers() == Qt::ControlModifier) {
             const int count = m_tabs->count();
             m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + count) % count);
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            trashSelectedPart();
             return true;
         }
     }
@@ -161,7 +190,7 @@ void PartBrowser::showElement(AvatarElement element)
 QList<PartName> PartBrowser::partsOf(AvatarElement element)
 {
     QList<PartName> parts;
-    if (const PartFamily *family = familyOf(element)) {
+    if (const PartFamily *family = numberedFamilyOf(element)) {
         QList<int> numbers = partNumbersOf(QString::fromLatin1(family->prefix));
         if (numbers.isEmpty())
             for (int n = 1; n <= family->count; ++n)
@@ -172,6 +201,16 @@ QList<PartName> PartBrowser::partsOf(AvatarElement element)
         parts << PartName(kShoesLeft) << PartName(kShoesRight);
     }
     return parts;
+}
+
+QPoint PartBrowser::placeBesideStage(const QRect &stage, const QSize &size, const QRect &available)
+{
+    constexpr int kGap = 8;
+    int x = stage.right() + 1 + kGap;
+    int y = stage.top();
+    x = std::max(available.left(), std::min(x, available.right() + 1 - size.width()));
+    y = std::max(available.top(), std::min(y, available.bottom() + 1 - size.height()));
+    return {x, y};
 }
 
 void PartBrowser::fillGrid()
@@ -185,6 +224,14 @@ void PartBrowser::fillGrid()
         item->setToolTip(spokenName(shown, part));
     }
     markWornPart();
+    updateButtons();
+}
+
+void PartBrowser::updateButtons()
+{
+    m_import->setEnabled(numberedFamilyOf(element()) != nullptr);
+    const QListWidgetItem *item = m_grid->currentItem();
+    m_trash->setEnabled(item && isUserPart(PartName(item->data(kNameRole).toString())));
 }
 
 void PartBrowser::markWornPart()
@@ -208,6 +255,57 @@ void PartBrowser::pick(QListWidgetItem *item)
     const PartName part(item->data(kNameRole).toString());
     runGuarded(m_desktop, [&] { m_editor.pickPart(shown, part); });
     markWornPart();
+}
+
+void PartBrowser::importPictures(const QStringList &paths)
+{
+    const AvatarElement shown = element();
+    if (!numberedFamilyOf(shown))
+        return;
+    PartName last;
+    for (const QString &path : paths)
+        runGuarded(m_desktop, [&] { last = importPictureAsPart(path, shown); });
+    if (!last.isNull())
+        runGuarded(m_desktop, [&] { m_editor.pickPart(shown, last); });
+    fillGrid();
+}
+
+void PartBrowser::chooseAndImportPicture()
+{
+    const QString path = m_dialogs.choosePictureToImport();
+    if (!path.isEmpty())
+        importPictures({path});
+}
+
+void PartBrowser::trashSelectedPart()
+{
+    const QListWidgetItem *item = m_grid->currentItem();
+    if (!item)
+        return;
+    const PartName part(item->data(kNameRole).toString());
+    if (!isUserPart(part))
+        return;
+    const QString question =
+        QStringLiteral("Mettre votre partie « %1 » à la corbeille ?").arg(part.text());
+    if (!m_dialogs.confirm(question, QStringLiteral("Mettre à la corbeille")))
+        return;
+    runGuarded(m_desktop, [&] { moveUserPartToTrash(part); });
+    fillGrid();
+}
+
+void PartBrowser::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (numberedFamilyOf(element()) && !localFilesOf(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void PartBrowser::dropEvent(QDropEvent *event)
+{
+    const QStringList files = localFilesOf(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    importPictures(files);
 }
 
 } // namespace quiro

@@ -14,6 +14,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace quiro {
@@ -136,6 +138,35 @@ std::optional<QColor> QtDesktop::askColour(const QColor &initial)
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.selectedColor();
+}
+
+QString QtDesktop::choosePictureToImport()
+{
+    QFileDialog dialog(m_window, QStringLiteral("Importer une image"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    dialog.setDirectory(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
+    dialog.setNameFilters({QStringLiteral("Images (*.png *.jpg *.jpeg *.svg *.svgz *.webp *.bmp)"),
+                           QStringLiteral("Tous les fichiers (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtDesktop::confirm(const QString &question, const QString &yes)
+{
+    QMessageBox box(QMessageBox::Question, programTitle(), question, QMessageBox::NoButton,
+                    m_window);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *accept = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    // Enter does not throw anything away by itself.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == accept;
 }
 
 } // namespace quiro

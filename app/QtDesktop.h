@@ -25,6 +25,8 @@ public:
                                 const QString &filter) override;
     std::optional<QString> askWord() override;
     std::optional<QColor> askColour(const QColor &initial) override;
+    QString choosePictureToImport() override;
+    bool confirm(const QString &question, const QString &yes) override;
 
 private:
     QWidget *m_window = nullptr;

@@ -33,6 +33,11 @@ public:
     virtual std::optional<QString> askWord() = 0;
     // The colour dialog, starting from `initial`; nothing when cancelled.
     virtual std::optional<QColor> askColour(const QColor &initial) = 0;
+    // The file dialog for a picture to make a part of (PNG, JPEG, SVG, WebP
+    // or BMP); an empty string when the user cancels.
+    virtual QString choosePictureToImport() = 0;
+    // Asks a question answered by `yes` or by "Annuler"; true for `yes`.
+    virtual bool confirm(const QString &question, const QString &yes) = 0;
 };
 
 } // namespace quiro

@@ -508,7 +508,7 @@ void TestAvatars::partBrowserPicksAtTheResetBoxInOneStep()
     const Box moved = s.layer(LayerId::Ch).box();
     QVERIFY(moved != (Box{50, 56, 273, 304}));
 
-    PartBrowser browser(s.editor(), s.desktop, s.window.get());
+    PartBrowser browser(s.editor(), s.desktop, s.desktop, s.window.get());
     QCOMPARE(browser.element(), AvatarElement::Hair);
     const QList<PartName> parts = browser.shownParts();
     QCOMPARE(parts.size(), 49);

@@ -90,6 +90,14 @@ public:
         colourShown = initial;
         return colours.isEmpty() ? std::nullopt : std::optional<QColor>(colours.takeFirst());
     }
+    QString choosePictureToImport() override { return answer(QStringLiteral("import")); }
+    // Answers with the next prepared answer (none: "Annuler").
+    bool confirm(const QString &question, const QString &yes) override
+    {
+        questions << question;
+        Q_UNUSED(yes);
+        return !confirmations.isEmpty() && confirmations.takeFirst();
+    }
     QString answer(const QString &question)
     {
         asked << question;
@@ -100,6 +108,8 @@ public:
     QStringList answers;
     QStringList words;
     QList<QColor> colours;
+    QList<bool> confirmations;
+    QStringList questions;
     QColor colourShown;
     QStringList messages;
     QStringList errors;
