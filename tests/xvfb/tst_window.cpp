@@ -30,6 +30,11 @@ using namespace quiro;
 
 namespace {
 
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 bool withWindowManager()
 {
     return qEnvironmentVariableIsSet("QUIRO_TEST_WM");
@@ -759,6 +764,7 @@ void TestWindow::partBrowserPicksTheThirtiethHairByKeyboard()
     editor.selectElement(Element::Hair);
     QCOMPARE(editor.layer(LayerId::Ch).partName().text(), QStringLiteral("Ch5"));
     int step = 0;
+    QRect browserFrame;
     QTimer driver;
     driver.setInterval(100);
     connect(&driver, &QTimer::timeout, &driver, [&] {
@@ -769,6 +775,7 @@ void TestWindow::partBrowserPicksTheThirtiethHairByKeyboard()
         auto *grid = dialog->findChild<QListWidget *>(QStringLiteral("partGrid"));
         switch (step) {
         case 0: {
+            browserFrame = dialog->frameGeometry();
             // A click on the marked thumbnail gives the browser the keyboard
             // where no window manager does.
             const QRect marked = grid->visualItemRect(grid->currentItem());
@@ -800,6 +807,14 @@ void TestWindow::partBrowserPicksTheThirtiethHairByKeyboard()
     driver.stop();
     QCOMPARE(editor.layer(LayerId::Ch).partName().text(), QStringLiteral("Ch30"));
     QCOMPARE(editor.layer(LayerId::Ch).box(), (Box{50, 56, 273, 304}));
+    // The browser was on the screen, and beside the stage wherever the screen
+    // had room for it there.
+    const QRect available = s.window.screen()->availableGeometry();
+    const QRect stage(s.window.mapToGlobal(QPoint(0, 0)), QSize(345, 385));
+    QVERIFY2(available.contains(browserFrame), qPrintable(rectText(browserFrame)));
+    if (available.right() - stage.right() >= browserFrame.width() + 8)
+        QVERIFY2(!browserFrame.intersects(stage),
+                 qPrintable(rectText(browserFrame) + QLatin1Char(' ') + rectText(stage)));
     const QRect place = s.window.geometry();
     QTRY_VERIFY_WITH_TIMEOUT(
         sameShare(s.window.screen()
