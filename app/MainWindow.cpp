@@ -510,12 +510,15 @@ void MainWindow::openPartBrowser()
     PartBrowser browser(*m_editor, m_desktop, m_dialogs, this);
     // Beside the stage rather than centred over it. The browser's frame is
     // not known before it shows; the window's own is the best guess.
-    browser.adjustSize();
     const QSize frame = frameGeometry().size() - size();
     const QRect stage(mapToGlobal(QPoint(0, 0)), QSize(kStageWidth, kStageHeight));
-    if (const QScreen *shown = screen())
-        browser.move(PartBrowser::placeBesideStage(stage, browser.size() + frame,
-                                                   shown->availableGeometry()));
+    if (const QScreen *shown = screen()) {
+        const QRect place = PartBrowser::placeBesideStage(
+            stage, browser.size() + frame, browser.minimumSizeHint().width() + frame.width(),
+            shown->availableGeometry());
+        browser.resize(place.size() - frame);
+        browser.move(place.topLeft());
+    }
     browser.exec();
 }
 

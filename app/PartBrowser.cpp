@@ -104,7 +104,8 @@ PartBrowser::PartBrowser(Editor &editor, Desktop &desktop, WindowDialogs &dialog
     m_grid->setMovement(QListView::Static);
     m_grid->setUniformItemSizes(true);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setMinimumSize(8 * (kThumbnail + 16) + 24, 3 * (kThumbnail + 24) + 8);
+    // Five thumbnails across at least, eight when the screen has the room.
+    m_grid->setMinimumSize(5 * (kThumbnail + 16) + 24, 3 * (kThumbnail + 24) + 8);
     layout->addWidget(m_grid);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -145,6 +146,7 @@ PartBrowser::PartBrowser(Editor &editor, Desktop &desktop, WindowDialogs &dialog
     const Element current = m_editor.currentElement();
     showElement(avatarElementOf(current));
     m_grid->setFocus();
+    resize(minimumSizeHint() + QSize(3 * (kThumbnail + 16), 0));
 }
 
 bool PartBrowser::eventFilter(QObject *watched, QEvent *event)
@@ -203,14 +205,17 @@ QList<PartName> PartBrowser::partsOf(AvatarElement element)
     return parts;
 }
 
-QPoint PartBrowser::placeBesideStage(const QRect &stage, const QSize &size, const QRect &available)
+QRect PartBrowser::placeBesideStage(const QRect &stage, const QSize &preferred, int narrowest,
+                                    const QRect &available)
 {
     constexpr int kGap = 8;
     int x = stage.right() + 1 + kGap;
-    int y = stage.top();
-    x = std::max(available.left(), std::min(x, available.right() + 1 - size.width()));
-    y = std::max(available.top(), std::min(y, available.bottom() + 1 - size.height()));
-    return {x, y};
+    const int room = available.right() + 1 - x;
+    const int width = room >= narrowest ? std::min(preferred.width(), room) : preferred.width();
+    x = std::max(available.left(), std::min(x, available.right() + 1 - width));
+    const int y = std::max(available.top(),
+                           std::min(stage.top(), available.bottom() + 1 - preferred.height()));
+    return {x, y, width, preferred.height()};
 }
 
 void PartBrowser::fillGrid()

@@ -49,10 +49,12 @@ public:
     // feet.
     static QList<PartName> partsOf(AvatarElement element);
 
-    // Where a browser of the given size (frame included) opens: just right
-    // of the stage, so that the avatar it changes stays in sight, and moved
-    // back as far as needed to stay on the screen's available area.
-    static QPoint placeBesideStage(const QRect &stage, const QSize &size, const QRect &available);
+    // Where a browser opens, frame included: just right of the stage, so that
+    // the avatar it changes stays in sight, as wide as it likes or as the room
+    // there allows (not narrower than `narrowest`), and moved back as far as
+    // needed to stay on the screen's available area.
+    static QRect placeBesideStage(const QRect &stage, const QSize &preferred, int narrowest,
+                                  const QRect &available);
 
     // The buttons' work. Importing makes each picture a part of the shown
     // family and puts the last one on (one undo step); a picture that cannot

@@ -374,26 +374,31 @@ void TestUserParts::browserOpensBesideTheStage_data()
 {
     QTest::addColumn<QRect>("stage");
     QTest::addColumn<QRect>("available");
-    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QRect>("place");
+    // The browser likes 760 x 420 and can be as narrow as 500.
     QTest::newRow("room_beside") << QRect(100, 50, 345, 385) << QRect(0, 0, 1920, 1080)
-                                 << QPoint(453, 50);
-    // 1366 wide: the browser's right edge meets the screen's.
+                                 << QRect(453, 50, 760, 420);
+    // Narrower, to fit the room right of the stage.
+    QTest::newRow("narrowed") << QRect(300, 50, 345, 385) << QRect(0, 0, 1366, 768)
+                              << QRect(653, 50, 713, 420);
+    // Too little room even when narrowed: as wide as it likes, pushed back to
+    // the screen's right edge.
     QTest::newRow("pushed_back_left")
-        << QRect(300, 50, 345, 385) << QRect(0, 0, 1366, 768) << QPoint(606, 50);
+        << QRect(500, 50, 345, 385) << QRect(0, 0, 1280, 1024) << QRect(520, 50, 760, 420);
     QTest::newRow("screen_narrower_than_it")
-        << QRect(0, 0, 345, 385) << QRect(0, 0, 640, 480) << QPoint(0, 0);
+        << QRect(0, 0, 345, 385) << QRect(0, 0, 640, 480) << QRect(0, 0, 760, 420);
     QTest::newRow("pushed_up_from_the_bottom")
-        << QRect(100, 500, 345, 385) << QRect(0, 24, 1920, 876) << QPoint(453, 480);
+        << QRect(100, 500, 345, 385) << QRect(0, 24, 1920, 876) << QRect(453, 480, 760, 420);
     QTest::newRow("second_screen")
-        << QRect(2000, 100, 345, 385) << QRect(1920, 0, 1280, 1024) << QPoint(2353, 100);
+        << QRect(2000, 100, 345, 385) << QRect(1920, 0, 1280, 1024) << QRect(2353, 100, 760, 420);
 }
 
 void TestUserParts::browserOpensBesideTheStage()
 {
     QFETCH(QRect, stage);
     QFETCH(QRect, available);
-    QFETCH(QPoint, place);
-    QCOMPARE(PartBrowser::placeBesideStage(stage, QSize(760, 420), available), place);
+    QFETCH(QRect, place);
+    QCOMPARE(PartBrowser::placeBesideStage(stage, QSize(760, 420), 500, available), place);
 }
 
 QTEST_MAIN(TestUserParts)

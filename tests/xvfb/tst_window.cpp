@@ -765,6 +765,8 @@ void TestWindow::partBrowserPicksTheThirtiethHairByKeyboard()
     QCOMPARE(editor.layer(LayerId::Ch).partName().text(), QStringLiteral("Ch5"));
     int step = 0;
     QRect browserFrame;
+    int narrowest = 0; // the browser's narrowest frame
+    int ticks = 0;
     QTimer driver;
     driver.setInterval(100);
     connect(&driver, &QTimer::timeout, &driver, [&] {
@@ -773,15 +775,30 @@ void TestWindow::partBrowserPicksTheThirtiethHairByKeyboard()
             !dialog->windowHandle() || !dialog->windowHandle()->isExposed())
             return;
         auto *grid = dialog->findChild<QListWidget *>(QStringLiteral("partGrid"));
+        if (++ticks > 150) {
+            dialog->reject(); // stuck: the checks below fail rather than wait forever
+            return;
+        }
         switch (step) {
         case 0: {
             browserFrame = dialog->frameGeometry();
+            narrowest = dialog->minimumSizeHint().width() + browserFrame.width() - dialog->width();
             // A click on the marked thumbnail gives the browser the keyboard
             // where no window manager does.
             const QRect marked = grid->visualItemRect(grid->currentItem());
             const QPoint at = grid->viewport()->mapToGlobal(marked.center());
             xdotool({"mousemove", number(at.x()), number(at.y()), "click", "1"});
-            xdotool({"key", "Down", "Down", "Down", "Right"});
+            // Down a row, Right a column: the browser is as wide as the room
+            // beside the stage, so the columns are counted.
+            const int columns = std::max(1, grid->viewport()->width() / grid->gridSize().width());
+            const int from = grid->currentRow();
+            QStringList keys{QStringLiteral("key")};
+            for (int row = from / columns; row < 29 / columns; ++row)
+                keys << QStringLiteral("Down");
+            for (int column = from % columns; column != 29 % columns;
+                 column += column < 29 % columns ? 1 : -1)
+                keys << (column < 29 % columns ? QStringLiteral("Right") : QStringLiteral("Left"));
+            xdotool(keys);
             ++step;
             break;
         }
@@ -812,7 +829,7 @@ void TestWindow::partBrowserPicksTheThirtiethHairByKeyboard()
     const QRect available = s.window.screen()->availableGeometry();
     const QRect stage(s.window.mapToGlobal(QPoint(0, 0)), QSize(345, 385));
     QVERIFY2(available.contains(browserFrame), qPrintable(rectText(browserFrame)));
-    if (available.right() - stage.right() >= browserFrame.width() + 8)
+    if (available.right() - stage.right() - 8 >= narrowest)
         QVERIFY2(!browserFrame.intersects(stage),
                  qPrintable(rectText(browserFrame) + QLatin1Char(' ') + rectText(stage)));
     const QRect place = s.window.geometry();
