@@ -36,15 +36,32 @@ constexpr qint64 kMaxPicturePixels = 16 * 1024 * 1024;
         QStringLiteral("Le fichier \"%1\" n'est pas une image valide.").arg(fullPath(path)));
 }
 
-// The picture's size once scaled to fit inside the box's one-pixel border,
-// its proportions kept; never less than one pixel either way.
-QSize fittedSize(QSize picture, QSize box)
+// Where the stock parts of each family mostly draw in their box: hats on top
+// of it, mouths and items in their middle, eyes and glasses at eye level.
+constexpr ImportArea kImportAreas[] = {
+    {LayerId::Tete, 0, 0, 100, 100, false}, {LayerId::Oe, 15, 0, 85, 100, false},
+    {LayerId::So, 10, 0, 90, 80, false},    {LayerId::Bo, 20, 15, 85, 85, false},
+    {LayerId::Ba, 0, 0, 100, 100, false},   {LayerId::Ch, 0, 0, 100, 100, false},
+    {LayerId::Ca, 20, 5, 80, 50, true},     {LayerId::Di, 30, 25, 80, 100, false},
+    {LayerId::Lu, 0, 20, 100, 90, false},
+};
+
+const ImportArea *importAreaRow(LayerId layer)
 {
-    const QSize inside(std::max(1, box.width() - 2), std::max(1, box.height() - 2));
+    for (const ImportArea &row : kImportAreas)
+        if (row.layer == layer)
+            return &row;
+    return nullptr;
+}
+
+// The picture's size once scaled to fit the area, its proportions kept;
+// never less than one pixel either way.
+QSize fittedSize(QSize picture, QSize area)
+{
+    area = area.expandedTo(QSize(1, 1));
     if (picture.isEmpty())
-        return inside;
-    const QSize fitted = picture.scaled(inside, Qt::KeepAspectRatio);
-    return fitted.expandedTo(QSize(1, 1));
+        return area;
+    return picture.scaled(area, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 bool isWebp(const QByteArray &bytes)
@@ -71,7 +88,7 @@ QImage decodeWebp(const QByteArray &bytes)
     return image;
 }
 
-QImage decodeSvg(const QByteArray &bytes, QSize box)
+QImage decodeSvg(const QByteArray &bytes, QSize area)
 {
     // Only what looks like XML (or gzip-compressed SVG) is handed to the SVG
     // reader; anything else is not a drawing.
@@ -88,7 +105,7 @@ QImage decodeSvg(const QByteArray &bytes, QSize box)
     if (natural.isEmpty() || !std::isfinite(natural.width()) || !std::isfinite(natural.height()))
         return {};
     // Drawn straight at the size it is fitted to, so its edges stay sharp.
-    const QSize size = fittedSize(natural.toSize().expandedTo(QSize(1, 1)), box);
+    const QSize size = fittedSize(natural.toSize().expandedTo(QSize(1, 1)), area);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
@@ -160,9 +177,21 @@ const PartFamily *numberedFamilyOf(AvatarElement element)
     return nullptr;
 }
 
-QImage partPictureOf(const QImage &picture, QSize box)
+QRect importAreaOf(LayerId layer, QSize box)
 {
-    const QSize fitted = fittedSize(picture.size(), box);
+    const QRect inside = QRect(QPoint(0, 0), box).adjusted(1, 1, -1, -1);
+    const ImportArea *row = importAreaRow(layer);
+    if (!row)
+        return inside;
+    const QRect area(
+        QPoint(box.width() * row->left / 100, box.height() * row->top / 100),
+        QPoint(box.width() * row->right / 100 - 1, box.height() * row->bottom / 100 - 1));
+    return area.intersected(inside);
+}
+
+QImage partPictureOf(const QImage &picture, QSize box, const QRect &area, bool onBottom)
+{
+    const QSize fitted = fittedSize(picture.size(), area.size());
     QImage scaled = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (scaled.size() != fitted)
         scaled = scaled.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -188,7 +217,9 @@ QImage partPictureOf(const QImage &picture, QSize box)
     if (part.isNull())
         throw QuiroError(QStringLiteral("Il n'y a plus assez de mémoire pour l'image."));
     part.fill(key);
-    const QPoint at((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2);
+    const QPoint at(area.left() + (area.width() - fitted.width()) / 2,
+                    onBottom ? area.bottom() + 1 - fitted.height()
+                             : area.top() + (area.height() - fitted.height()) / 2);
     for (int y = 0; y < scaled.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(part.scanLine(at.y() + y));
         for (int x = 0; x < scaled.width(); ++x)
@@ -198,7 +229,7 @@ QImage partPictureOf(const QImage &picture, QSize box)
     return part;
 }
 
-QImage readPictureToImport(const QString &path, QSize box)
+QImage readPictureToImport(const QString &path, QSize area)
 {
     InputFile file(path);
     if (!file.isRegular() || file.size() > kMaxPictureFileBytes)
@@ -211,7 +242,7 @@ QImage readPictureToImport(const QString &path, QSize box)
     if (isWebp(bytes))
         picture = decodeWebp(bytes);
     else if (picture = decodeRaster(bytes); picture.isNull())
-        picture = decodeSvg(bytes, box);
+        picture = decodeSvg(bytes, area);
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         throwNotAPicture(path);
     return picture;
@@ -224,8 +255,11 @@ PartName importPictureAsPart(const QString &path, AvatarElement element)
         throw QuiroError(QStringLiteral("Les pieds ne portent que les deux paires de chaussures."));
     const Box box = resetBox(family->layer);
     const QSize size(box.width, box.height);
+    const QRect area = importAreaOf(family->layer, size);
+    const ImportArea *row = importAreaRow(family->layer);
     // Everything that can fail on the picture fails before the folder is made.
-    const QByteArray bytes = encodeBmp(partPictureOf(readPictureToImport(path, size), size));
+    const QByteArray bytes = encodeBmp(
+        partPictureOf(readPictureToImport(path, area.size()), size, area, row && row->onBottom));
 
     if (userPartFolder().isEmpty())
         throw QuiroError(QStringLiteral("Aucun dossier n'est prévu pour vos propres parties."));

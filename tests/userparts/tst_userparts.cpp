@@ -114,18 +114,14 @@ void TestUserParts::importedPictureIsKeyedAndFittedToTheBox()
     for (const QRgb used : {qRgb(255, 0, 0), qRgb(255, 0, 255), qRgb(0, 160, 0)})
         QVERIFY(!near(key, used, 3));
 
-    // 200 x 100 fitted inside the one-pixel border of 327 x 256: 325 wide,
-    // 162 or 163 high, centred; the blue quarter (alpha 100) is left out.
+    // A hat sits at the bottom of the top middle of its box, where hats
+    // draw: from 20 % to 80 % across (65 to 260) and 5 % to 50 % down (12 to
+    // 127). 200 x 100 fitted there is 196 x 98, from (65, 30); the blue
+    // quarter (alpha 100) is left out.
     const QRect drawn = drawnBounds(image, key);
-    QCOMPARE(drawn.left(), 1);
-    QCOMPARE(drawn.width(), 325);
-    QVERIFY2(drawn.height() == 162 || drawn.height() == 163,
-             qPrintable(QString::number(drawn.height())));
-    QVERIFY(std::abs(drawn.top() - (256 - drawn.height()) / 2) <= 1);
-    // Picture point p lands at drawn.topLeft() + p * 1.625.
-    auto at = [&](int x, int y) {
-        return image.pixel(drawn.left() + int(x * 1.625), drawn.top() + int(y * 1.625));
-    };
+    QCOMPARE(drawn, QRect(65, 30, 196, 98));
+    // Picture point p lands at (65, 30) + p * 0.98.
+    auto at = [&](int x, int y) { return image.pixel(65 + int(x * 0.98), 30 + int(y * 0.98)); };
     QCOMPARE(at(50, 75), qRgb(255, 0, 0) | 0xff000000u);
     QCOMPARE(at(15, 15), qRgb(255, 0, 255) | 0xff000000u);
     QCOMPARE(at(150, 25), key);                     // alpha 100: transparent
@@ -184,7 +180,9 @@ void TestUserParts::importReadsEachPictureFormat_data()
 // A 40 x 20 picture, its left half orange and its right half empty
 // (transparent, or white where the format has no transparency), as a part of
 // the glasses (203 x 81): the orange half drawn, the empty half left out
-// where the format can say so.
+// where the format can say so. The drawn bounds of the formats without
+// transparency take in the white half too: only top, height and left are
+// the orange's.
 void TestUserParts::importReadsEachPictureFormat()
 {
     QFETCH(QString, name);
@@ -221,18 +219,24 @@ void TestUserParts::importReadsEachPictureFormat()
     const QImage image = loadBitmapFile(own.path + QStringLiteral("/Lu16.bmp")).image;
     QCOMPARE(image.size(), QSize(203, 81));
     const QRgb key = keyColourOf(image);
-    // 40 x 20 fitted inside 201 x 79: 158 x 79 at (22, 1), twice as wide as high.
+    // Glasses sit at eye level: from 20 % to 90 % down their box (16 to 71),
+    // all across it but its border (1 to 201). 40 x 20 fitted there is 112 x
+    // 56, centred: from (45, 16).
     const QRect drawn = drawnBounds(image, key);
-    QVERIFY2(drawn.top() == 1 && drawn.height() == 79, qPrintable(QString::number(drawn.height())));
-    QVERIFY(std::abs(drawn.left() - 22) <= 1);
-    QVERIFY2(near(image.pixel(60, 40), orange, tolerance),
-             qPrintable(QColor(image.pixel(60, 40)).name()));
-    QVERIFY(image.pixel(60, 40) != key);
+    QVERIFY2(drawn.top() == 16 && drawn.height() == 56 && drawn.left() == 45,
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(drawn.x())
+                            .arg(drawn.y())
+                            .arg(drawn.width())
+                            .arg(drawn.height())));
+    QVERIFY2(near(image.pixel(70, 40), orange, tolerance),
+             qPrintable(QColor(image.pixel(70, 40)).name()));
+    QVERIFY(image.pixel(70, 40) != key);
     const bool hasAlpha = format == "png" || format == "webp" || format == "svg";
     if (hasAlpha)
-        QCOMPARE(image.pixel(140, 40), key);
+        QCOMPARE(image.pixel(130, 40), key);
     else
-        QVERIFY(near(image.pixel(140, 40), qRgb(255, 255, 255), tolerance));
+        QVERIFY(near(image.pixel(130, 40), qRgb(255, 255, 255), tolerance));
 }
 
 void TestUserParts::unreadablePictureWritesNothing_data()
