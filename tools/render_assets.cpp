@@ -6,6 +6,7 @@
 //   quiro-render-assets --parts DIR --faces DIR --builtin-src DIR --builtin-out DIR
 //                       [--help-picture FILE] [--drawings DIR] [--placeholders]
 //   quiro-render-assets --contact DIR --faces DIR [--seed N]
+//   quiro-render-assets --part-sheets DIR --faces DIR
 //   quiro-render-assets --icon SVG --icon-out DIR --icon-name NAME --icon-sizes 16,22,...
 //                       [--icon-drawing N=SVG]...
 //
@@ -171,7 +172,7 @@ QImage placeholder(const PartSpec &part)
 
 struct Options
 {
-    QString parts, faces, builtinSrc, builtinOut, contact, helpPicture;
+    QString parts, faces, builtinSrc, builtinOut, contact, partSheets, helpPicture;
     QString drawings; // the part drawings and the fingerprints of their files
     bool placeholders = false;
     quint32 seed = 1;
@@ -223,6 +224,8 @@ Options parseArgs(const QStringList &args)
             o.builtinOut = value();
         else if (a == QLatin1String("--contact"))
             o.contact = value();
+        else if (a == QLatin1String("--part-sheets"))
+            o.partSheets = value();
         else if (a == QLatin1String("--help-picture"))
             o.helpPicture = value();
         else if (a == QLatin1String("--drawings"))
@@ -620,53 +623,87 @@ void recolourSheets(const Options &o, const QHash<QString, KeyedPicture> &parts,
                 everyIndex(kHatPalette.size()), 4);
 }
 
+// Every part of a family with its name under it, scaled so that the family's
+// widest box is at most `widest` pixels across, `perRow` to a row, on a mid
+// grey so both light and dark drawings show.
+QImage familySheet(const QHash<QString, KeyedPicture> &parts, const QStringList &names,
+                   const QFont &font, double widest, int perRow)
+{
+    const QSize canvas = parts.value(names.first()).image.size();
+    const double scale = std::min(1.0, widest / canvas.width());
+    const QSize cell(int(canvas.width() * scale) + 10, int(canvas.height() * scale) + 24);
+    const int columns = std::min<int>(perRow, int(names.size()));
+    const int rows = int((names.size() + columns - 1) / columns);
+    QImage sheet(cell.width() * columns, cell.height() * rows, QImage::Format_RGB32);
+    sheet.fill(QColor(150, 150, 150));
+    QPainter p(&sheet);
+    p.setFont(font);
+    for (int i = 0; i < names.size(); ++i) {
+        const KeyedPicture &part = parts.value(names[i]);
+        const QPoint at((i % columns) * cell.width() + 5, (i / columns) * cell.height() + 5);
+        const QImage shown =
+            clearKeyColour(part.image, part.key)
+                .scaled(part.image.size() * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        p.setPen(QColor(120, 120, 120));
+        p.drawRect(QRect(at, shown.size()).adjusted(-1, -1, 0, 0));
+        p.drawImage(at, shown);
+        p.setPen(Qt::black);
+        p.drawText(at.x(), at.y() + shown.height() + 14, names[i]);
+    }
+    return sheet;
+}
+
+// The names of every family's parts, the shoes last, by the family's prefix.
+QList<std::pair<QString, QStringList>> familyNames()
+{
+    QList<std::pair<QString, QStringList>> families;
+    for (const PartFamily &f : kNumberedFamilies) {
+        QStringList names;
+        for (int n = 1; n <= f.count; ++n)
+            names.append(QString::fromLatin1(f.prefix) + QString::number(n));
+        families.append({QString::fromLatin1(f.prefix), names});
+    }
+    families.append(
+        {QStringLiteral("Souliers"), {QStringLiteral("Souliers"), QStringLiteral("Souliers2")}});
+    return families;
+}
+
+QHash<QString, KeyedPicture> loadEveryPart(const QString &faces)
+{
+    QHash<QString, KeyedPicture> parts;
+    for (const PartSpec &s : partSpecs())
+        parts.insert(s.name, loadPart(faces, s.name));
+    return parts;
+}
+
+// The sheets the documentation shows: every part of each family, small.
+int partSheets(const Options &o)
+{
+    if (o.faces.isEmpty())
+        throw QuiroError(QStringLiteral("--faces est requis"));
+    makeDir(o.partSheets);
+    const QHash<QString, KeyedPicture> parts = loadEveryPart(o.faces);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    for (const auto &[prefix, names] : familyNames())
+        saveSheet(familySheet(parts, names, font, 110.0, 8),
+                  o.partSheets + QStringLiteral("/parties-") + prefix + QStringLiteral(".png"));
+    return 0;
+}
+
 int contactSheet(const Options &o)
 {
     if (o.faces.isEmpty())
         throw QuiroError(QStringLiteral("--faces est requis"));
     makeDir(o.contact);
-    const QList<PartSpec> specs = partSpecs();
-    QHash<QString, KeyedPicture> parts;
-    for (const PartSpec &s : specs)
-        parts.insert(s.name, loadPart(o.faces, s.name));
+    const QHash<QString, KeyedPicture> parts = loadEveryPart(o.faces);
 
-    // One sheet per family: every part at a scale where the family fits 6 across,
-    // on a mid grey so both light and dark drawings show, with its name.
+    // One sheet per family: every part at a scale where the family fits 6 across.
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(12);
-    auto familySheet = [&](const QString &title, const QStringList &names) {
-        const QSize canvas = parts.value(names.first()).image.size();
-        const double scale = std::min(1.0, 200.0 / canvas.width());
-        const QSize cell(int(canvas.width() * scale) + 10, int(canvas.height() * scale) + 24);
-        const int columns = std::min<int>(6, int(names.size()));
-        const int rows = int((names.size() + columns - 1) / columns);
-        QImage sheet(cell.width() * columns, cell.height() * rows, QImage::Format_RGB32);
-        sheet.fill(QColor(150, 150, 150));
-        QPainter p(&sheet);
-        p.setFont(font);
-        for (int i = 0; i < names.size(); ++i) {
-            const KeyedPicture &part = parts.value(names[i]);
-            const QPoint at((i % columns) * cell.width() + 5, (i / columns) * cell.height() + 5);
-            const QImage shown = clearKeyColour(part.image, part.key)
-                                     .scaled(part.image.size() * scale, Qt::KeepAspectRatio,
-                                             Qt::SmoothTransformation);
-            p.setPen(QColor(120, 120, 120));
-            p.drawRect(QRect(at, shown.size()).adjusted(-1, -1, 0, 0));
-            p.drawImage(at, shown);
-            p.setPen(Qt::black);
-            p.drawText(at.x(), at.y() + shown.height() + 14, names[i]);
-        }
-        p.end();
-        saveSheet(sheet, o.contact + QStringLiteral("/family-") + title + QStringLiteral(".png"));
-    };
-    for (const PartFamily &f : kNumberedFamilies) {
-        QStringList names;
-        for (int n = 1; n <= f.count; ++n)
-            names.append(QString::fromLatin1(f.prefix) + QString::number(n));
-        familySheet(QString::fromLatin1(f.prefix), names);
-    }
-    familySheet(QStringLiteral("Souliers"),
-                {QStringLiteral("Souliers"), QStringLiteral("Souliers2")});
+    for (const auto &[prefix, names] : familyNames())
+        saveSheet(familySheet(parts, names, font, 200.0, 6),
+                  o.contact + QStringLiteral("/family-") + prefix + QStringLiteral(".png"));
 
     // A dozen avatars from random parts, in the default head geometry.
     QRandomGenerator rng(o.seed);
@@ -706,9 +743,10 @@ int main(int argc, char **argv)
         const Options o = parseArgs(app.arguments());
         QElapsedTimer timer;
         timer.start();
-        const int rc = !o.icon.isEmpty()      ? renderIcons(o)
-                       : !o.contact.isEmpty() ? contactSheet(o)
-                                              : renderAll(o);
+        const int rc = !o.icon.isEmpty()         ? renderIcons(o)
+                       : !o.contact.isEmpty()    ? contactSheet(o)
+                       : !o.partSheets.isEmpty() ? partSheets(o)
+                                                 : renderAll(o);
         if (rc == 0)
             std::printf("quiro-render-assets: %lld ms\n", timer.elapsed());
         return rc;
