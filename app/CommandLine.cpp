@@ -35,15 +35,12 @@ const QString kProgram = QStringLiteral("quiro-avatars");
 // file is there is seen when pictures are made.
 bool partFitsElement(AvatarElement element, const PartName &part)
 {
-    const LayerId layer = avatarElementSpec(element).layer;
-    if (layer == LayerId::Sou)
+    if (avatarElementSpec(element).layer == LayerId::Sou)
         return part.text() == QLatin1String(kShoesLeft) ||
                part.text() == QLatin1String(kShoesRight);
-    for (const PartFamily &family : kNumberedFamilies)
-        if (family.layer == layer)
-            return part.family() == QLatin1String(family.prefix) && part.number() >= 1 &&
-                   part.text() == PartName::numbered(family.prefix, part.number()).text();
-    return false;
+    const PartFamily *family = numberedFamilyOf(element);
+    return family && part.family() == QLatin1String(family->prefix) && part.number() >= 1 &&
+           part.text() == PartName::numbered(family->prefix, part.number()).text();
 }
 constexpr qsizetype kLineWidth = 79;
 constexpr qsizetype kWidestNameColumn = 28;

@@ -193,11 +193,7 @@ QList<PartName> PartBrowser::partsOf(AvatarElement element)
 {
     QList<PartName> parts;
     if (const PartFamily *family = numberedFamilyOf(element)) {
-        QList<int> numbers = partNumbersOf(QString::fromLatin1(family->prefix));
-        if (numbers.isEmpty())
-            for (int n = 1; n <= family->count; ++n)
-                numbers << n;
-        for (const int n : numbers)
+        for (const int n : familyPartNumbers(QString::fromLatin1(family->prefix), family->count))
             parts << PartName::numbered(family->prefix, n);
     } else if (avatarElementSpec(element).layer == LayerId::Sou) {
         parts << PartName(kShoesLeft) << PartName(kShoesRight);

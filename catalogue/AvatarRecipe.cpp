@@ -34,9 +34,7 @@ PartName wordChoice(const char *prefix, int wordCount, int v)
 // word's parts when none is found (no folder to list).
 PartName randomChoice(const char *prefix, int wordCount, int v)
 {
-    const QList<int> numbers = partNumbersOf(QString::fromLatin1(prefix));
-    if (numbers.isEmpty())
-        return wordChoice(prefix, wordCount, v);
+    const QList<int> numbers = familyPartNumbers(QString::fromLatin1(prefix), wordCount);
     return PartName::numbered(prefix, numbers[v % numbers.size()]);
 }
 

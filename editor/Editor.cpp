@@ -275,11 +275,8 @@ void Editor::pickNeighbourPart(int direction)
     const PartName &shown = layer(family.layer).partName();
     const bool ofFamily = shown.family() == QLatin1String(family.prefix);
     // Every part of the family in the part folders, in number order, the
-    // user's own included; the stock numbers when no folder lists any.
-    QList<int> numbers = partNumbersOf(QString::fromLatin1(family.prefix));
-    if (numbers.isEmpty())
-        for (int n = 1; n <= family.count; ++n)
-            numbers.append(n);
+    // user's own included.
+    const QList<int> numbers = familyPartNumbers(QString::fromLatin1(family.prefix), family.count);
     const qsizetype at = ofFamily ? numbers.indexOf(shown.number()) : -1;
     const qsizetype count = numbers.size();
     const int next = at >= 0 ? numbers[(at + direction + count) % count]

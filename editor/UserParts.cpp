@@ -168,15 +168,6 @@ QString userPartPath(const PartName &part)
 
 } // namespace
 
-const PartFamily *numberedFamilyOf(AvatarElement element)
-{
-    const LayerId layer = avatarElementSpec(element).layer;
-    for (const PartFamily &family : kNumberedFamilies)
-        if (family.layer == layer)
-            return &family;
-    return nullptr;
-}
-
 QRect importAreaOf(LayerId layer, QSize box)
 {
     const QRect inside = QRect(QPoint(0, 0), box).adjusted(1, 1, -1, -1);

@@ -14,10 +14,6 @@ namespace quiro {
 // The user's own parts: pictures turned into part files in the user's part
 // folder (userPartFolder()), and taken away again.
 
-// The family an element's parts belong to, or nothing for the feet (their two
-// pairs of shoes are not numbered).
-const PartFamily *numberedFamilyOf(AvatarElement element);
-
 // Where in its box a family's parts draw, as most of the stock ones do: the
 // share of the box's width and height (in hundredths) left of, above, right
 // of and below the area, and whether a picture sits at the area's bottom

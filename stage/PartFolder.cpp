@@ -90,4 +90,13 @@ QList<int> partNumbersOf(const QString &prefix)
     return numbers;
 }
 
+QList<int> familyPartNumbers(const QString &prefix, int stockCount)
+{
+    QList<int> numbers = partNumbersOf(prefix);
+    if (numbers.isEmpty())
+        for (int n = 1; n <= stockCount; ++n)
+            numbers.append(n);
+    return numbers;
+}
+
 } // namespace quiro

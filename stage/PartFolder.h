@@ -35,5 +35,8 @@ QString resolvePartPath(const QString &path);
 // by its prefix and a number from 1 without leading zeros ("Ch28.bmp" for
 // "Ch"), any number, in number order, each once.
 QList<int> partNumbersOf(const QString &prefix);
+// The same, or the stock numbers 1 to stockCount when no folder lists any
+// (none is set or readable): the numbers a family's parts are chosen from.
+QList<int> familyPartNumbers(const QString &prefix, int stockCount);
 
 } // namespace quiro

@@ -351,15 +351,26 @@ constexpr LayerId layerOf(ToggleSlot slot)
     return LayerId::Tete;
 }
 
+// The numbered family loaded into a layer, or nothing (the feet's two pairs
+// of shoes, the layers that take no part).
+constexpr const PartFamily *numberedFamilyOf(LayerId layer)
+{
+    for (const PartFamily &family : kNumberedFamilies)
+        if (family.layer == layer)
+            return &family;
+    return nullptr;
+}
+constexpr const PartFamily *numberedFamilyOf(AvatarElement element)
+{
+    return numberedFamilyOf(avatarElementSpec(element).layer);
+}
+
 // The numbered parts an element chooses from: the head colours for the head,
 // else the family loaded into the element's layer.
 constexpr const PartFamily &familyOfElement(Element element)
 {
-    const LayerId layer = layerOf(element);
-    for (const PartFamily &family : kNumberedFamilies)
-        if (family.layer == layer)
-            return family;
-    return kNumberedFamilies[0];
+    const PartFamily *family = numberedFamilyOf(layerOf(element));
+    return family ? *family : kNumberedFamilies[0];
 }
 
 } // namespace quiro

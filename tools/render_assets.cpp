@@ -668,23 +668,31 @@ QList<std::pair<QString, QStringList>> familyNames()
     return families;
 }
 
-QHash<QString, KeyedPicture> loadEveryPart(const QString &faces)
+// Every part file rendered in --faces, by name.
+QHash<QString, KeyedPicture> loadEveryPart(const Options &o)
 {
+    if (o.faces.isEmpty())
+        throw QuiroError(QStringLiteral("--faces est requis"));
     QHash<QString, KeyedPicture> parts;
     for (const PartSpec &s : partSpecs())
-        parts.insert(s.name, loadPart(faces, s.name));
+        parts.insert(s.name, loadPart(o.faces, s.name));
     return parts;
+}
+
+// The names under the parts of a sheet.
+QFont sheetFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    return font;
 }
 
 // The sheets the documentation shows: every part of each family, small.
 int partSheets(const Options &o)
 {
-    if (o.faces.isEmpty())
-        throw QuiroError(QStringLiteral("--faces est requis"));
+    const QHash<QString, KeyedPicture> parts = loadEveryPart(o);
     makeDir(o.partSheets);
-    const QHash<QString, KeyedPicture> parts = loadEveryPart(o.faces);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(12);
+    const QFont font = sheetFont();
     for (const auto &[prefix, names] : familyNames())
         saveSheet(familySheet(parts, names, font, 110.0, 8),
                   o.partSheets + QStringLiteral("/parties-") + prefix + QStringLiteral(".png"));
@@ -693,14 +701,11 @@ int partSheets(const Options &o)
 
 int contactSheet(const Options &o)
 {
-    if (o.faces.isEmpty())
-        throw QuiroError(QStringLiteral("--faces est requis"));
+    const QHash<QString, KeyedPicture> parts = loadEveryPart(o);
     makeDir(o.contact);
-    const QHash<QString, KeyedPicture> parts = loadEveryPart(o.faces);
 
     // One sheet per family: every part at a scale where the family fits 6 across.
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(12);
+    const QFont font = sheetFont();
     for (const auto &[prefix, names] : familyNames())
         saveSheet(familySheet(parts, names, font, 200.0, 6),
                   o.contact + QStringLiteral("/family-") + prefix + QStringLiteral(".png"));
